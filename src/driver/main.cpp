@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include <iostream>
+
+#include "driver/run.h"
+
+int main(int argc, char** argv) { return molworld::runMolworld(argc, argv, std::cout); }

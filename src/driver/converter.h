@@ -1,0 +1,107 @@
+#pragma once
+// One conversion: the molecule, its result status and every setting that
+// the world writers read.
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "molecule/molecule.h"
+
+namespace molworld {
+
+struct Rgb {
+  float red, green, blue;
+};
+
+// Results of a conversion; each has its message (driver/status.h).
+using ConversionStatus = std::int32_t;
+
+class Converter {
+ public:
+  // Sets the defaults and, given an input path, loads the PDB file, writing
+  // its "DEBUG: " lines to console.
+  explicit Converter(const char* inputPath, std::ostream& console);
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+
+  // Loads atoms and bonds; returns 0, -2 (no atom record), -4 (input not
+  // opened) or -10 (no memory for the atom table).
+  ConversionStatus loadPdb(const std::string& path);
+  // Loads from an already open source; the same results.
+  ConversionStatus loadPdb(std::unique_ptr<LineSource> source);
+
+  // Opens the output, writes the world in displayMode and completes the
+  // file; status -5 when the output cannot be opened, written or closed.
+  int convert(const std::string& outputPath, int displayMode, const char* openMode);
+  // The same into an already open sink.
+  int convert(std::unique_ptr<OutputSink> sink, int displayMode);
+
+  void enableBackground() { backgroundEnabled = 1; }
+  void disableBackground() { backgroundEnabled = 0; }
+
+  // Image paths are kept only when the file can be opened for reading; the
+  // path itself is stored (not copied) and must outlive the Converter.
+  const char* setCarbonTexture(const char* path) { return carbonTexture = readablePath(path); }
+  const char* setNitrogenTexture(const char* path) { return nitrogenTexture = readablePath(path); }
+  const char* setOxygenTexture(const char* path) { return oxygenTexture = readablePath(path); }
+  const char* setHydrogenTexture(const char* path) { return hydrogenTexture = readablePath(path); }
+  const char* setPhosphateTexture(const char* path) { return phosphateTexture = readablePath(path); }
+  const char* setSulfurTexture(const char* path) { return sulfurTexture = readablePath(path); }
+  const char* setNbondTexture(const char* path) { return nbondTexture = readablePath(path); }
+  const char* setHbondTexture(const char* path) { return hbondTexture = readablePath(path); }
+  const char* setCbondTexture(const char* path) { return cbondTexture = readablePath(path); }
+  const char* setSbondTexture(const char* path) { return sbondTexture = readablePath(path); }
+  const char* setTopUrl(const char* path) { return topUrl = readablePath(path); }
+  const char* setBottomUrl(const char* path) { return bottomUrl = readablePath(path); }
+  const char* setFrontUrl(const char* path) { return frontUrl = readablePath(path); }
+  const char* setBackUrl(const char* path) { return backUrl = readablePath(path); }
+  const char* setRightUrl(const char* path) { return rightUrl = readablePath(path); }
+  const char* setLeftUrl(const char* path) { return leftUrl = readablePath(path); }
+
+  // path when a file of that name can be opened for reading, else none.
+  static const char* readablePath(const char* path);
+
+  std::ostream& console;
+  std::unique_ptr<Molecule> molecule;
+  ConversionStatus status = 0;
+  Rgb carbonColor{0.3f, 0.3f, 0.3f};
+  Rgb oxygenColor{0.9f, 0.1f, 0.1f};
+  Rgb nitrogenColor{0.1f, 0.9f, 0.1f};
+  Rgb phosphorusColor{0.1f, 0.1f, 0.9f};
+  Rgb hydrogenColor{1.0f, 1.0f, 1.0f};
+  Rgb sulfurColor{0.8f, 0.8f, 0.1f};
+  Rgb bondColors[4] = {{0.4f, 0.4f, 0.4f}, {0.5f, 0.5f, 0.5f}, {0.6f, 0.6f, 0.6f}, {0.7f, 0.7f, 0.7f}};
+  // A slate-blue sky that lightens towards the horizon over a darker ground:
+  // calm, and every element colour (dark grey carbon to white hydrogen) reads on it.
+  Rgb skyColor[6] = {{0.16f, 0.20f, 0.28f}, {0.20f, 0.25f, 0.34f}, {0.25f, 0.31f, 0.41f},
+                     {0.31f, 0.37f, 0.47f}, {0.38f, 0.44f, 0.53f}, {0.45f, 0.50f, 0.58f}};
+  float skyAngle[5] = {0.35f, 0.70f, 1.05f, 1.35f, 1.57f};
+  Rgb groundColor[3] = {{0.45f, 0.50f, 0.58f}, {0.30f, 0.34f, 0.40f}, {0.18f, 0.20f, 0.24f}};
+  float groundAngle[2] = {1.2f, 1.57f};
+  float lastBondHeight = 0;
+  std::int32_t wireIndex = 0;
+  std::int32_t backgroundEnabled = 0;
+  const char* carbonTexture = nullptr;
+  const char* nitrogenTexture = nullptr;
+  const char* oxygenTexture = nullptr;
+  const char* hydrogenTexture = nullptr;
+  const char* phosphateTexture = nullptr;
+  const char* sulfurTexture = nullptr;
+  const char* nbondTexture = nullptr;
+  const char* hbondTexture = nullptr;
+  const char* cbondTexture = nullptr;
+  const char* sbondTexture = nullptr;
+  const char* topUrl = nullptr;
+  const char* bottomUrl = nullptr;
+  const char* frontUrl = nullptr;
+  const char* backUrl = nullptr;
+  const char* rightUrl = nullptr;
+  const char* leftUrl = nullptr;
+
+ private:
+  ConversionStatus loadOpenedInput();
+  int writeOpenedOutput(int displayMode);
+};
+
+}  // namespace molworld

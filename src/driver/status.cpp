@@ -1,0 +1,18 @@
+#include "driver/status.h"
+
+namespace molworld {
+
+std::string_view resultMessage(ConversionStatus status) {
+  switch (status) {
+    case kNoMemory: return "ERROR: Not enough memory.";
+    case kSurfaceTrouble: return "ERROR: Trouble with surface program.";
+    case kOutputTrouble: return "ERROR: Trouble with output file.";
+    case kInputTrouble: return "ERROR: Trouble with input file.";
+    case kInvalidPdb: return "ERROR: Invalid PDB format.";
+    default: return "Successful conversion.";
+  }
+}
+
+int exitCode(ConversionStatus status) { return resultMessage(status).starts_with("ERROR: ") ? 2 : 0; }
+
+}  // namespace molworld

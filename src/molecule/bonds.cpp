@@ -1,0 +1,8 @@
+// Bonds from distances and from CONECT records.
+#include "molecule/molecule.h"
+
+namespace molworld {
+
+void Molecule::findBonds() {}
+
+}  // namespace molworld

@@ -1,0 +1,118 @@
+// The command line, run as a user runs it: the built binary in a fresh folder.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "support/test_support.h"
+
+namespace molworld {
+namespace {
+
+using testing::atomLine;
+using testing::readGzipFile;
+using testing::runMolworld;
+using testing::TempDir;
+
+const std::string kBanner = " * molworld 0.1.0\n * Turns a PDB structure into a VRML 2.0 world.\n\n";
+const std::string kClosing =
+    "Please report any bugs or improvements to:\n\tmolworld-bugs@example.org or\n"
+    "\thttps://example.org/molworld/issues\n";
+
+std::string usage(const std::string& program) {
+  return kBanner + " USAGE:\n\t" + program +
+         " pdbfile vrmlfile displaymode\n\n\tdisplaymode = 1 --> SPACEFILL\n\t\t      2 --> BALLANDSTICK\n"
+         "\t\t      3 --> WIREFRAME\n\t\t      4 --> SURFACE\n\nThis is only a demo. Check the "
+         "documentation for more information.\n\n";
+}
+
+std::string loaded(int atoms) {
+  return "DEBUG: Total atoms = " + std::to_string(atoms) +
+         "\nDEBUG: Got atom list.\nDEBUG: PDB file successfully loaded.\n";
+}
+
+class RunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::writeFile(dir / "two.pdb", atomLine(" CA ", 1, 2, 3) + atomLine(" O  ", 4, 5, 6) + "END\n");
+  }
+  TempDir dir;
+};
+
+TEST_F(RunTest, TooFewArgumentsPrintUsage) {
+  for (std::vector<std::string> args : {std::vector<std::string>{}, {"two.pdb", "out.wrl.gz"}}) {
+    auto result = runMolworld(args, dir.path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, usage(MOLWORLD_BIN));
+    EXPECT_EQ(result.err, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "out.wrl.gz"));
+}
+
+TEST_F(RunTest, StatusesMessagesAndExitCodes) {
+  mkdir((dir / "textures").c_str(), 0755);
+  testing::writeFile(dir / "empty.pdb", "HEADER    NOTHING\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+    int exitCode;
+  };
+  std::vector<Case> cases = {
+      {"success", {"two.pdb", "w.wrl.gz", "1"}, loaded(2) + "Successful conversion.\n", 0},
+      {"extra arguments ignored", {"two.pdb", "w.wrl.gz", "0", "extra"}, loaded(2) + "Successful conversion.\n", 0},
+      {"no atom records", {"empty.pdb", "w.wrl.gz", "1"},
+       "DEBUG: PDB NOT file successfully loaded.\nERROR: Invalid PDB format.\n", 2},
+      {"missing input", {"missing.pdb", "w.wrl.gz", "1"},
+       "DEBUG: PDB NOT file successfully loaded.\nERROR: Trouble with input file.\n", 2},
+      {"input is a directory", {"textures", "w.wrl.gz", "1"},
+       "DEBUG: PDB NOT file successfully loaded.\nERROR: Trouble with input file.\n", 2},
+      {"output folder missing", {"two.pdb", "no/such/w.wrl.gz", "1"},
+       loaded(2) + "ERROR: Trouble with output file.\n", 2},
+      {"both missing reports the output", {"missing.pdb", "no/such/w.wrl.gz", "1"},
+       "DEBUG: PDB NOT file successfully loaded.\nERROR: Trouble with output file.\n", 2},
+      {"output on a full disk", {"two.pdb", "/dev/full", "1"}, loaded(2) + "ERROR: Trouble with output file.\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto result = runMolworld(c.args, dir.path());
+    EXPECT_EQ(result.out, kBanner + c.out + kClosing);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST_F(RunTest, FailedLoadStillWritesTheFrame) {
+  auto result = runMolworld({"missing.pdb", "w.wrl.gz", "2"}, dir.path());
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(readGzipFile(dir / "w.wrl.gz"), testing::frameText(0, 0, 0));
+}
+
+TEST_F(RunTest, DisplayModeIsReadLikeAtoi) {
+  // Modes outside 1-4 give the frame alone; "2x" and " 3" are modes 2 and 3.
+  const std::string frame = testing::frameText(2, 2.5, 15);
+  struct Case {
+    const char* mode;
+    bool frameOnly;
+  };
+  for (Case c : {Case{"x", true}, {"0", true}, {"5", true}, {"-1", true}, {"2x", false}, {" 3", false}}) {
+    SCOPED_TRACE(c.mode);
+    auto result = runMolworld({"two.pdb", "w.wrl.gz", c.mode}, dir.path());
+    EXPECT_EQ(result.exitCode, 0);
+    std::string world = readGzipFile(dir / "w.wrl.gz");
+    EXPECT_EQ(world.substr(0, frame.size()), frame);
+    if (c.frameOnly) {
+      EXPECT_EQ(world, frame);
+    }
+  }
+}
+
+TEST_F(RunTest, OutputIsGzipAtLevelNine) {
+  ASSERT_EQ(runMolworld({"two.pdb", "w.wrl.gz", "1"}, dir.path()).exitCode, 0);
+  std::string raw = testing::readFile(dir / "w.wrl.gz");
+  ASSERT_GE(raw.size(), 10u);
+  EXPECT_EQ(static_cast<unsigned char>(raw[0]), 0x1f);
+  EXPECT_EQ(static_cast<unsigned char>(raw[1]), 0x8b);
+  EXPECT_EQ(static_cast<unsigned char>(raw[8]), 2);  // XFL 2: maximum compression
+}
+
+}  // namespace
+}  // namespace molworld

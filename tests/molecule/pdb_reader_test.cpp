@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+#include "driver/converter.h"
+#include "driver/status.h"
+#include "support/test_support.h"
+
+namespace molworld {
+namespace {
+
+using testing::atomLine;
+
+struct Loaded {
+  ConversionStatus status;
+  std::string console;
+  std::unique_ptr<Converter> converter;
+  const Molecule& molecule() const { return *converter->molecule; }
+};
+
+Loaded load(const std::string& text) {
+  auto console = std::make_unique<std::ostringstream>();
+  Loaded loaded;
+  loaded.converter = std::make_unique<Converter>(nullptr, *console);
+  loaded.status = loaded.converter->loadPdb(std::make_unique<StringLineSource>(text));
+  loaded.console = console->str();
+  return loaded;
+}
+
+std::string atoms(int count, const std::string& record = "ATOM  ") {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += atomLine(" CA ", i, 0, 0, record);
+  return text;
+}
+
+TEST(PdbReader, StopLinesAndRecordKinds) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int expectedAtoms;
+  };
+  const std::string end80 = "END" + std::string(77, ' ') + "\n";
+  std::vector<Case> cases = {
+      {"END with its line end is no stop", atoms(3) + "END\n" + atoms(2), 5},
+      {"END padded with blanks stops", atoms(3) + end80 + atoms(2), 3},
+      {"END alone without line end stops", atoms(3) + "END", 3},
+      {"ENDMDL stops after the first model",
+       "MODEL        1\n" + atoms(2) + "ENDMDL\nMODEL        2\n" + atoms(4), 2},
+      {"HETATM counts, TER and others are skipped",
+       "HEADER    X\n" + atoms(1) + "TER\n" + atoms(2, "HETATM") + "ANISOU\n", 3},
+      {"ATOM followed by a digit is no atom record", atoms(1) + "ATOM12345  CA  ALA A   1\n", 1},
+      {"lower case end is no stop", atoms(1) + "end \n" + atoms(1), 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loaded loaded = load(c.text);
+    EXPECT_EQ(loaded.status, 0);
+    EXPECT_EQ(loaded.molecule().atomCount, c.expectedAtoms);
+  }
+}
+
+TEST(PdbReader, NoAtomRecordsIsInvalid) {
+  for (std::string text : {std::string(), std::string("HEADER    X\nREMARK 1\n"), "END \n" + atoms(2)}) {
+    Loaded loaded = load(text);
+    EXPECT_EQ(loaded.status, kInvalidPdb);
+    EXPECT_EQ(loaded.molecule().atomCount, 0);
+    EXPECT_EQ(loaded.molecule().atoms, nullptr);
+    EXPECT_EQ(loaded.console, "");
+  }
+}
+
+TEST(PdbReader, FieldsAndDebugLines) {
+  Loaded loaded = load(atomLine(" CA ", 1.5, -2.25, 3, "ATOM  ") + atomLine("1HB ", 4, 5, 6, "HETATM") +
+                       atomLine("CA  ", 0, 0, 0));
+  ASSERT_EQ(loaded.status, 0);
+  EXPECT_EQ(loaded.console, "DEBUG: Total atoms = 3\nDEBUG: Got atom list.\n");
+  const Atom* a = loaded.molecule().atoms.get();
+  EXPECT_EQ(a[0].element(), 'C');
+  EXPECT_EQ(a[1].element(), 'H');
+  EXPECT_EQ(a[2].element(), 'A');  // calcium, its name written from column 13
+  EXPECT_EQ(std::string(a[0].residueName, 2), "AL");
+  EXPECT_EQ(a[0].residueNumber, 1);
+  EXPECT_FLOAT_EQ(a[0].x, 1.5f);
+  EXPECT_FLOAT_EQ(a[0].y, -2.25f);
+  EXPECT_FLOAT_EQ(a[1].z, 6.0f);
+  for (const Atom& atom : {a[0], a[1], a[2]})
+    for (const auto& group : atom.bonds)
+      for (int slot : group) EXPECT_EQ(slot, -1);
+}
+
+TEST(PdbReader, MalformedAndShortFields) {
+  struct Case {
+    const char* name;
+    std::string line;
+    float x, y, z;
+    char element;
+  };
+  std::string base = atomLine(" CA ", 0, 0, 0);
+  std::vector<Case> cases = {
+      {"exponent form", base.substr(0, 30) + "   1.5e2" + base.substr(38), 150, 0, 0, 'C'},
+      {"leading part of a number", base.substr(0, 30) + "  12.5xy" + base.substr(38), 12.5f, 0, 0, 'C'},
+      {"no number", base.substr(0, 30) + "    abcd" + base.substr(38), 0, 0, 0, 'C'},
+      {"line ends inside y", base.substr(0, 42) + "\n", 0, 0, 0, 'C'},
+      {"line ends before the name", "ATOM      1 X\n", 0, 0, 0, '\n'},
+      {"line ends at column 12", "ATOM      1 ", 0, 0, 0, '\0'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A long line first: its text must never leak into the shorter one.
+    Loaded loaded = load(atomLine(" NZ ", 9, 9, 9) + c.line);
+    ASSERT_EQ(loaded.molecule().atomCount, 2);
+    const Atom& atom = loaded.molecule().atoms[1];
+    EXPECT_FLOAT_EQ(atom.x, c.x);
+    EXPECT_FLOAT_EQ(atom.y, c.y);
+    EXPECT_FLOAT_EQ(atom.z, c.z);
+    EXPECT_EQ(atom.element(), c.element);
+  }
+}
+
+TEST(PdbReader, LongLinesAreReadInPieces) {
+  // A 200-character REMARK whose second piece starts "ATOM  " counts as an atom.
+  std::string remark = "REMARK" + std::string(143, ' ') + atomLine(" CA ", 1, 1, 1);
+  Loaded loaded = load(remark + atoms(1));
+  EXPECT_EQ(loaded.molecule().atomCount, 2);
+  EXPECT_FLOAT_EQ(loaded.molecule().atoms[0].x, 1.0f);
+}
+
+TEST(PdbReader, BoundingBoxStartsAtTheOrigin) {
+  struct Case {
+    const char* name;
+    std::vector<std::array<float, 3>> points;
+    float maxX, maxY, maxZ, minX, minY;
+  };
+  std::vector<Case> cases = {
+      {"positive", {{1, 2, 3}, {4, 5, 6}}, 4, 5, 6, 0, 0},
+      {"negative", {{-1, -2, -3}, {-4, -5, -6}}, 0, 0, 0, -4, -5},
+      {"mixed", {{-10, 4, 8}, {20, 0, -1}}, 20, 4, 8, -10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    for (auto p : c.points) text += atomLine(" C  ", p[0], p[1], p[2]);
+    Loaded loaded = load(text);
+    const Molecule& m = loaded.molecule();
+    EXPECT_EQ(m.maxX, c.maxX);
+    EXPECT_EQ(m.maxY, c.maxY);
+    EXPECT_EQ(m.maxZ, c.maxZ);
+    EXPECT_EQ(m.minX, c.minX);
+    EXPECT_EQ(m.minY, c.minY);
+  }
+}
+
+TEST(PdbReader, NanCoordinatesLeaveTheBoxAlone) {
+  std::string base = atomLine(" C  ", 0, 0, 0);
+  Loaded loaded = load(atomLine(" C  ", 2, 2, 2) + base.substr(0, 30) + "     nan     nan     nan\n");
+  const Molecule& m = loaded.molecule();
+  EXPECT_TRUE(std::isnan(m.atoms[1].x));
+  EXPECT_EQ(m.maxX, 2);
+  EXPECT_EQ(m.minX, 0);
+}
+
+TEST(PdbReader, GzipReadsLikePlainText) {
+  std::string path = testing::sharedPdb("1LCD.pdb.gz");
+  if (path.empty()) GTEST_SKIP() << "../shared/pdb is absent: no real gzip file to read";
+  testing::TempDir dir;
+  testing::writeFile(dir / "plain.pdb", testing::readGzipFile(path));
+  std::ostringstream console;
+  Converter fromGzip(path.c_str(), console);
+  Converter fromPlain((dir / "plain.pdb").c_str(), console);
+  ASSERT_EQ(fromGzip.status, 0);
+  const Molecule& g = *fromGzip.molecule;
+  const Molecule& p = *fromPlain.molecule;
+  ASSERT_EQ(g.atomCount, 1137);  // the first of three models
+  ASSERT_EQ(g.atomCount, p.atomCount);
+  for (int i = 0; i < g.atomCount; ++i) {
+    ASSERT_EQ(std::memcmp(&g.atoms[i], &p.atoms[i], sizeof(Atom)), 0) << "atom " << i;
+  }
+}
+
+TEST(PdbReader, MissingFileIsInputTrouble) {
+  std::ostringstream console;
+  Converter converter("/nonexistent/none.pdb", console);
+  EXPECT_EQ(converter.status, kInputTrouble);
+  EXPECT_EQ(converter.molecule->status, kInputTrouble);
+  EXPECT_EQ(console.str(), "DEBUG: PDB NOT file successfully loaded.\n");
+}
+
+TEST(PdbReader, FailedTableAllocationIsNoMemory) {
+  Molecule molecule;
+  // Far more than any machine has: the allocation fails and leaves no table.
+  EXPECT_LT(molecule.allocateAtoms(std::numeric_limits<std::int32_t>::max()), 0);
+  EXPECT_EQ(molecule.atoms, nullptr);
+}
+
+TEST(PdbReader, ReadingNeverOverrunsTheTable) {
+  // The file grows between the counting and the reading pass.
+  class GrowingSource : public LineSource {
+   public:
+    void rewind() override {
+      ++rewinds_;
+      line_ = 0;
+    }
+    bool next(std::string_view& line) override {
+      if (line_ >= 2 * rewinds_) return false;
+      ++line_;
+      line = text_;
+      return true;
+    }
+
+   private:
+    std::string text_ = atomLine(" C  ", 1, 1, 1);
+    int rewinds_ = 0, line_ = 0;
+  };
+  std::ostringstream console;
+  Converter converter(nullptr, console);
+  EXPECT_EQ(converter.loadPdb(std::make_unique<GrowingSource>()), 0);
+  EXPECT_EQ(converter.molecule->atomCount, 2);
+}
+
+}  // namespace
+}  // namespace molworld

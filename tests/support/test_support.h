@@ -1,0 +1,56 @@
+#pragma once
+// Helpers shared by the converter's tests: scratch folders, running the
+// built programs, reading gzip files back, building PDB lines.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace molworld::testing {
+
+// A fresh folder under the system's temporary directory, removed with its content.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct RunResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs program with args in folder cwd; stdin is empty.
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::filesystem::path& cwd);
+
+// Runs build/molworld with args in cwd.
+RunResult runMolworld(const std::vector<std::string>& args, const std::filesystem::path& cwd);
+
+// The whole content of a plain or gzip file.
+std::string readGzipFile(const std::filesystem::path& path);
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::string& text);
+void writeGzipFile(const std::filesystem::path& path, const std::string& text);
+
+// A file of the real PDB collection beside the project; empty when that
+// collection is absent (then the test skips with a message).
+std::filesystem::path sharedPdb(const std::string& name);
+
+// An ATOM (or HETATM) record with the atom name in columns 13-16 and the
+// coordinates in columns 31-54, padded to 80 columns and ended by "\n".
+std::string atomLine(const std::string& name, double x, double y, double z,
+                     const std::string& record = "ATOM  ");
+
+// The world text that molworld writes ahead of any display mode's body for
+// the default settings of the driver (background on, no URLs).
+std::string frameText(double px, double py, double pz);
+
+}  // namespace molworld::testing
