@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "support/test_support.h"
+#include "support/vrml_parser.h"
 
 namespace molworld {
 namespace {
@@ -112,6 +113,12 @@ TEST_F(RunTest, OutputIsGzipAtLevelNine) {
   EXPECT_EQ(static_cast<unsigned char>(raw[0]), 0x1f);
   EXPECT_EQ(static_cast<unsigned char>(raw[1]), 0x8b);
   EXPECT_EQ(static_cast<unsigned char>(raw[8]), 2);  // XFL 2: maximum compression
+}
+
+TEST_F(RunTest, FrameLoadsInARealVrmlParser) {
+  SKIP_WITHOUT_VRML_PARSER();
+  ASSERT_EQ(runMolworld({"two.pdb", "w.wrl.gz", "0"}, dir.path()).exitCode, 0);
+  EXPECT_EQ(testing::vrmlParserComplaints(dir / "w.wrl.gz"), "");
 }
 
 }  // namespace
