@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "driver/converter.h"
 #include "vrml/number_format.h"
@@ -98,6 +99,13 @@ void appendPoint(std::string& text, const Point& p) {
   text += kPointEnd;
 }
 
+// Copies text in pieces, so that the sink's own buffer stays small however
+// long the text is.
+void writePieces(OutputSink& out, std::string_view text) {
+  constexpr std::size_t kPiece = 1 << 16;
+  for (std::size_t at = 0; at < text.size(); at += kPiece) out.write(text.substr(at, kPiece));
+}
+
 // One pass of the WIREFRAME writer over the atom table, then the output.
 class WireframeWriter {
  public:
@@ -183,7 +191,8 @@ class WireframeWriter {
   void writeLineSet(OutputSink& out, int n) {
     const Rgb& color = lineSetColor(converter_, n);
     writeLineSetHead(out, color.red, color.green, color.blue);
-    out.write(lineSets_[n].points);
+    writePieces(out, lineSets_[n].points);
+    std::string().swap(lineSets_[n].points);  // held no longer than needed
     out.write(kPointsClose);
     writeIndexList(out, lineSets_[n].segments);
     out.write(kLineSetClose);
