@@ -1,0 +1,311 @@
+#include "vrml/wireframe.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "driver/converter.h"
+#include "support/test_support.h"
+#include "support/vrml_parser.h"
+#include "vrml/world.h"
+
+namespace molworld {
+namespace {
+
+struct TestAtom {
+  const char* name;  // the two name characters; the second is the element letter
+  float x, y, z;
+};
+
+// A bond slot filled by hand: atom `from`, group, partner `to`; slot -1
+// takes the group's first free slot.
+struct Slot {
+  int from;
+  int group;
+  int to;
+  int slot = -1;
+};
+
+constexpr const char* kCarbon = "0.300000 0.300000 0.300000";
+constexpr const char* kNitrogen = "0.100000 0.900000 0.100000";
+constexpr const char* kOxygen = "0.900000 0.100000 0.100000";
+constexpr const char* kCovalent = "0.500000 0.500000 0.500000";
+constexpr const char* kOneIndexLine = "\t\t\t0 , 1 , -1,\n";
+constexpr const char* kTwoIndexLines = "\t\t\t0 , 1 , -1,\n\t\t\t2 , 3 , -1,\n";
+
+// One expected line set: its colour, its points ("x y z", one per line) and
+// its index lines as written.
+std::string lineSet(const std::string& color, const std::vector<std::string>& points,
+                    const std::string& indexLines) {
+  std::string text = "Shape {\n\tappearance Appearance {\n\t\tmaterial Material {\n\t\t\temissiveColor " +
+                     color + "\n\t\t}\n\t}\n\tgeometry IndexedLineSet {\n\t\tcoord Coordinate {\n\t\t\tpoint [\n";
+  for (const std::string& p : points) text += "\t\t\t" + p + " ,\n";
+  return text + "\t\t\t]\n\t\t}\n\t\tcoordIndex [\n" + indexLines + "\t\t]\n\t}\n}\n";
+}
+
+class WireframeTest : public ::testing::Test {
+ protected:
+  void build(const std::vector<TestAtom>& atoms, const std::vector<Slot>& slots) {
+    Molecule& m = *converter.molecule;
+    m.atomCount = static_cast<std::int32_t>(atoms.size());
+    m.atoms = std::make_unique<Atom[]>(atoms.size());
+    for (std::size_t i = 0; i < atoms.size(); ++i) {
+      Atom& atom = m.atoms[i];
+      atom.name[0] = atoms[i].name[0];
+      atom.name[1] = atoms[i].name[1];
+      atom.x = atoms[i].x, atom.y = atoms[i].y, atom.z = atoms[i].z;
+    }
+    for (const Slot& s : slots) {
+      std::int32_t* group = m.atoms[s.from].bonds[s.group];
+      int slot = s.slot;
+      if (slot < 0)
+        for (slot = 0; group[slot] != kEmptySlot;) ++slot;
+      group[slot] = s.to;
+    }
+  }
+
+  std::string wireframe(const std::vector<TestAtom>& atoms, const std::vector<Slot>& slots) {
+    build(atoms, slots);
+    auto sink = std::make_unique<StringSink>();
+    StringSink* text = sink.get();
+    converter.molecule->openOutput(std::move(sink));
+    writeWireframe(converter);
+    return text->text();
+  }
+
+  std::ostringstream console;
+  Converter converter{nullptr, console};
+};
+
+TEST_F(WireframeTest, TwoCarbonsGiveOneFullSegment) {
+  EXPECT_EQ(wireframe({{" C", 1, 2, 3}, {" C", 2.5, 2, 3}}, {{0, Inferred, 1}}),
+            "Shape {\n"
+            "\tappearance Appearance {\n"
+            "\t\tmaterial Material {\n"
+            "\t\t\temissiveColor 0.300000 0.300000 0.300000\n"
+            "\t\t}\n"
+            "\t}\n"
+            "\tgeometry IndexedLineSet {\n"
+            "\t\tcoord Coordinate {\n"
+            "\t\t\tpoint [\n"
+            "\t\t\t1 2 3 ,\n"
+            "\t\t\t2.5 2 3 ,\n"
+            "\t\t\t]\n"
+            "\t\t}\n"
+            "\t\tcoordIndex [\n"
+            "\t\t\t0 , 1 , -1,\n"
+            "\t\t]\n"
+            "\t}\n"
+            "}\n");
+  EXPECT_EQ(converter.molecule->status, 0);
+  EXPECT_EQ(converter.status, 0);
+}
+
+TEST_F(WireframeTest, ThreeSegmentsGiveThreeIndexLines) {
+  EXPECT_EQ(wireframe({{" C", 0, 0, 0}, {" C", 1, 0, 0}, {" C", 0, 1, 0}, {" C", 0, 0, 1}},
+                      {{0, Inferred, 1}, {0, Inferred, 2}, {0, Inferred, 3}}),
+            lineSet(kCarbon, {"0 0 0", "1 0 0", "0 0 0", "0 1 0", "0 0 0", "0 0 1"},
+                    "\t\t\t0 , 1 , -1,\n"
+                    "\t\t\t2 , 3 , -1,\n"
+                    "\t\t\t4 , 5 , -1,\n"));
+}
+
+TEST_F(WireframeTest, BondsBecomeSegmentsInTheirLineSets) {
+  struct Case {
+    const char* name;
+    std::vector<TestAtom> atoms;
+    std::vector<Slot> slots;
+    std::string expected;
+  };
+  const std::string carbonOxygen = lineSet(kCarbon, {"0 0 0", "0.625 0 0"}, kOneIndexLine) +
+                                   lineSet(kOxygen, {"1.25 0 0", "0.625 0 0"}, kOneIndexLine);
+  const std::vector<Case> cases = {
+      {"carbon and oxygen split at the midpoint", {{" C", 0, 0, 0}, {" O", 1.25, 0, 0}},
+       {{0, Inferred, 1}}, carbonOxygen},
+      {"oxygen first in the table: carbon still written first", {{" O", 1.25, 0, 0}, {" C", 0, 0, 0}},
+       {{0, Inferred, 1}}, carbonOxygen},
+      {"a CONECT covalent bond as well goes to line set 6", {{" C", 0, 0, 0}, {" O", 1.25, 0, 0}},
+       {{0, Inferred, 1}, {0, Covalent, 1}},
+       carbonOxygen + lineSet(kCovalent, {"0 0 0", "1.25 0 0"}, kOneIndexLine)},
+      {"hydrogen bonds and salt bridges: line sets 7 and 8", {{" H", 0, 0, 0}, {" O", 1, 0, 0}},
+       {{0, SaltBridge, 1}, {0, HydrogenBond, 1}},
+       lineSet("0.600000 0.600000 0.600000", {"0 0 0", "1 0 0"}, kOneIndexLine) +
+           lineSet("0.700000 0.700000 0.700000", {"0 0 0", "1 0 0"}, kOneIndexLine)},
+      {"no bonds: no Shape", {{" C", 0, 0, 0}, {" O", 1, 0, 0}}, {}, ""},
+      {"hydrogen atoms alone: no Shape", {{" H", 0, 0, 0}, {" H", 0.5, 0, 0}}, {}, ""},
+      {"a slot of 0 behind empty slots draws a bond to the first atom",
+       {{" C", 0, 0, 0}, {" O", 1.25, 0, 0}}, {{1, Covalent, 0, 5}},
+       lineSet(kCovalent, {"1.25 0 0", "0 0 0"}, kOneIndexLine)},
+      {"an empty slot does not end its group", {{" C", 0, 0, 0}, {" C", 1, 0, 0}, {" C", 2, 0, 0}},
+       {{0, Inferred, 1, 0}, {0, Inferred, 2, 7}},
+       lineSet(kCarbon, {"0 0 0", "1 0 0", "0 0 0", "2 0 0"}, kTwoIndexLines)},
+      {"slots naming no atom are passed over", {{" C", 0, 0, 0}, {" C", 1, 0, 0}},
+       {{0, Inferred, 2, 0}, {0, Inferred, 1000000, 1}, {0, Inferred, -7, 2}, {0, Inferred, 1, 3}},
+       lineSet(kCarbon, {"0 0 0", "1 0 0"}, kOneIndexLine)},
+      {"an unknown letter before any segment: carbon's line set", {{"FE", 0, 0, 0}, {"FE", 1, 0, 0}},
+       {{0, Inferred, 1}}, lineSet(kCarbon, {"0 0 0", "1 0 0"}, kOneIndexLine)},
+      {"an unknown letter follows the segment before, full and split",
+       {{" N", 0, 0, 0}, {" N", 1, 0, 0}, {"FE", 2, 0, 0}, {"FE", 3, 0, 0}, {" C", 5, 0, 0}},
+       {{0, Inferred, 1}, {2, Inferred, 3}, {2, Inferred, 4}},
+       lineSet(kCarbon, {"5 0 0", "3.5 0 0"}, kOneIndexLine) +
+           lineSet(kNitrogen, {"0 0 0", "1 0 0", "2 0 0", "3 0 0", "2 0 0", "3.5 0 0"},
+                   "\t\t\t0 , 1 , -1,\n\t\t\t2 , 3 , -1,\n\t\t\t4 , 5 , -1,\n")},
+      {"an unknown letter after a CONECT bond joins that line set",
+       {{" C", 0, 0, 0}, {" O", 1, 0, 0}, {"FE", 2, 0, 0}, {"FE", 3, 0, 0}},
+       {{0, Covalent, 1}, {2, Inferred, 3}},
+       lineSet(kCovalent, {"0 0 0", "1 0 0", "2 0 0", "3 0 0"}, kTwoIndexLines)},
+      {"hydrogen with a CONECT bond: line set 6 only", {{" H", 0, 0, 0}, {" H", 1, 0, 0}},
+       {{0, Covalent, 1}}, lineSet(kCovalent, {"0 0 0", "1 0 0"}, kOneIndexLine)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    converter.molecule = std::make_unique<Molecule>();
+    converter.wireIndex = 8;  // whatever an earlier run left: the pass starts again at 0
+    EXPECT_EQ(wireframe(c.atoms, c.slots), c.expected);
+  }
+}
+
+// The second half of a split bond is handed to the partner's spare group;
+// once its eight slots are taken, the partner's half is drawn at once.
+TEST_F(WireframeTest, FullSpareGroupDrawsThePartnersHalfAtOnce) {
+  // Nine nitrogens at x = 2, 4, ... 18, each bonded to the partner at the
+  // origin (index 9); the midpoints are x = 1 ... 9. The ninth half finds
+  // the partner's spare group full and is drawn first among its halves.
+  // Whole text built here: 36 points are too many to spell out one by one.
+  std::vector<TestAtom> atoms;
+  std::vector<Slot> slots;
+  std::vector<std::string> nitrogenHalves, partnerHalves = {"0 0 0", "9 0 0"};
+  auto indexLines = [](int segments) {
+    std::string text;
+    for (int k = 0; k < segments; ++k)
+      text += "\t\t\t" + std::to_string(2 * k) + " , " + std::to_string(2 * k + 1) + " , -1,\n";
+    return text;
+  };
+  for (int k = 0; k < 9; ++k) {
+    atoms.push_back({" N", 2.0f * (k + 1), 0, 0});
+    slots.push_back({k, Inferred, 9});
+    nitrogenHalves.insert(nitrogenHalves.end(), {std::to_string(2 * (k + 1)) + " 0 0", std::to_string(k + 1) + " 0 0"});
+    if (k < 8) partnerHalves.insert(partnerHalves.end(), {"0 0 0", std::to_string(k + 1) + " 0 0"});
+  }
+  std::vector<std::string> allHalves = nitrogenHalves;
+  allHalves.insert(allHalves.end(), partnerHalves.begin(), partnerHalves.end());
+  struct Case {
+    const char* partner;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {" C", lineSet(kCarbon, partnerHalves, indexLines(9)) + lineSet(kNitrogen, nitrogenHalves, indexLines(9))},
+      // A letter outside the six keeps the nitrogens' line set for its halves.
+      {"FE", lineSet(kNitrogen, allHalves, indexLines(18))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.partner);
+    converter.molecule = std::make_unique<Molecule>();
+    atoms.resize(9);
+    atoms.push_back({c.partner, 0, 0, 0});
+    EXPECT_EQ(wireframe(atoms, slots), c.expected);
+    const std::int32_t* spare = converter.molecule->atoms[9].bonds[Spare];
+    EXPECT_EQ(std::vector<std::int32_t>(spare, spare + kBondSlots), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+  }
+}
+
+// Points are written as a text stream in its default state writes the
+// float coordinates widened to double; midpoints are summed in double.
+TEST_F(WireframeTest, PointsInTheTextStreamForm) {
+  EXPECT_EQ(wireframe({{" C", 3, -0.25f, 123.4567f}, {" C", 1234567, 0.00001f, -0.0f},
+                       {" C", 199.88f, 0, 0}, {" O", 0.135f, 0, 0}},
+                      {{0, Inferred, 1}, {2, Inferred, 3}}),
+            lineSet(kCarbon, {"3 -0.25 123.457", "1.23457e+06 1e-05 -0", "199.88 0 0", "100.008 0 0"},
+                    kTwoIndexLines) +
+                lineSet(kOxygen, {"0.135 0 0", "100.008 0 0"}, kOneIndexLine));
+
+  // The same against the reference form over many magnitudes: a chain of
+  // carbons, each bonded to the next.
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> mantissa(-10, 10);
+  std::uniform_int_distribution<int> exponent(-9, 9);
+  std::vector<TestAtom> atoms;
+  std::vector<Slot> slots;
+  std::ostringstream reference;
+  auto coordinate = [&] { return static_cast<float>(mantissa(random) * std::pow(10.0, exponent(random))); };
+  for (int i = 0; i < 2000; ++i) atoms.push_back({" C", coordinate(), coordinate(), coordinate()});
+  for (int i = 0; i + 1 < 2000; ++i) {
+    slots.push_back({i, Inferred, i + 1});
+    for (const TestAtom& a : {atoms[i], atoms[i + 1]})
+      reference << "\t\t\t" << double(a.x) << " " << double(a.y) << " " << double(a.z) << " ,\n";
+  }
+  converter.molecule = std::make_unique<Molecule>();
+  std::string world = wireframe(atoms, slots);
+  std::string head = "\t\t\tpoint [\n", tail = "\t\t\t]\n";
+  std::size_t start = world.find(head) + head.size();
+  EXPECT_EQ(world.substr(start, world.find(tail, start) - start), reference.str());
+}
+
+// Every line set's points pair up with its index lines: 2k and 2k + 1 for
+// segment k, never an index past the points. Returns the segments seen.
+std::size_t expectLineSetsAgree(const std::string& world) {
+  std::istringstream text(world);
+  std::size_t segments = 0;
+  for (std::string line; std::getline(text, line);) {
+    if (line != "\t\t\tpoint [") continue;
+    std::size_t points = 0, lines = 0;
+    while (std::getline(text, line) && line != "\t\t\t]") ++points;
+    std::getline(text, line);
+    std::getline(text, line);
+    EXPECT_EQ(line, "\t\tcoordIndex [");
+    while (std::getline(text, line) && line != "\t\t]") {
+      EXPECT_EQ(line, "\t\t\t" + std::to_string(2 * lines) + " , " + std::to_string(2 * lines + 1) + " , -1,");
+      ++lines;
+    }
+    EXPECT_GT(lines, 0u);
+    EXPECT_EQ(points, 2 * lines);
+    segments += lines;
+  }
+  return segments;
+}
+
+// A hand-built molecule with all nine line sets, read by a real VRML parser.
+TEST_F(WireframeTest, AllLineSetsLoadInARealVrmlParser) {
+  SKIP_WITHOUT_VRML_PARSER();
+  build({{" C", 0, 0, 0}, {" N", 1.3f, 0.2f, 0}, {" O", 2.4f, 0.9f, 0.3f}, {" H", 0.5f, -0.9f, 0},
+         {" S", 3.6f, 1.2f, -0.4f}, {" P", 4.8f, 0.4f, 0.6f}, {"FE", 2, 3, 1}, {" C", -1.2f, 0.7f, 0}},
+        {{0, Inferred, 1}, {0, Inferred, 7}, {1, Inferred, 2}, {2, Inferred, 4}, {4, Inferred, 5},
+         {2, Inferred, 6}, {0, Inferred, 3}, {0, Covalent, 3}, {1, HydrogenBond, 5}, {3, SaltBridge, 6}, {3, Covalent, 3}});
+  converter.enableBackground();
+  testing::TempDir dir;
+  ASSERT_EQ(converter.convert((dir / "w.wrl.gz").string(), Wireframe, "w9"), 0);
+  EXPECT_EQ(converter.status, 0);
+  std::string world = testing::readGzipFile(dir / "w.wrl.gz");
+  EXPECT_EQ(std::count(world.begin(), world.end(), '{') - std::count(world.begin(), world.end(), '}'), 0);
+  std::size_t shapes = 0;
+  for (std::size_t at = world.find("IndexedLineSet"); at != std::string::npos; at = world.find("IndexedLineSet", at + 1))
+    ++shapes;
+  EXPECT_EQ(shapes, 9u);
+  EXPECT_EQ(expectLineSetsAgree(world), 17u);
+  EXPECT_EQ(testing::vrmlParserComplaints(dir / "w.wrl.gz"), "");
+}
+
+// Real structures through the program, as a user runs it.
+TEST(WireframeWorld, RealFilesLoadInARealVrmlParser) {
+  SKIP_WITHOUT_VRML_PARSER();
+  testing::TempDir dir;
+  for (const char* name : {"1crn.pdb", "4hhb.pdb", "1gzm.pdb"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::path pdb = testing::sharedPdb(name);
+    if (pdb.empty()) GTEST_SKIP() << "../shared/pdb is absent: " << name << " not checked";
+    testing::RunResult run = testing::runMolworld({pdb.string(), "w.wrl.gz", "3"}, dir.path());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.out.find("Successful conversion."), std::string::npos) << run.out;
+    std::string world = testing::readGzipFile(dir / "w.wrl.gz");
+    expectLineSetsAgree(world);
+    EXPECT_EQ(testing::vrmlParserComplaints(dir / "w.wrl.gz"), "");
+  }
+}
+
+}  // namespace
+}  // namespace molworld
