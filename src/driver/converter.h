@@ -80,6 +80,9 @@ class Converter {
   Rgb groundColor[3] = {{0.45f, 0.50f, 0.58f}, {0.30f, 0.34f, 0.40f}, {0.18f, 0.20f, 0.24f}};
   float groundAngle[2] = {1.2f, 1.57f};
   float lastBondHeight = 0;
+  // Whether the current document holds a cylinder named BOND yet; the
+  // ball-and-stick body clears it when it starts.
+  bool bondShapeDefined = false;
   std::int32_t wireIndex = 0;
   std::int32_t backgroundEnabled = 0;
   const char* carbonTexture = nullptr;

@@ -1,9 +1,10 @@
 #include "vrml/spacefill.h"
 
 #include "driver/converter.h"
+#include "vrml/spheres.h"
 
 namespace molworld {
 
-void writeSpacefill(Converter&) {}
+void writeSpacefill(Converter& converter) { writeAtomSpheres(converter, SphereRadii{}); }
 
 }  // namespace molworld

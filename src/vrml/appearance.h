@@ -1,0 +1,12 @@
+#pragma once
+// The Appearance node that spheres and bond cylinders share: an image
+// texture when one is set, else a plain diffuse colour.
+#include "vrml/output_sink.h"
+
+namespace molworld {
+
+// Writes the appearance field of a Shape three tabs in; never writes both a
+// texture and a colour.
+void writeAppearance(OutputSink& out, const char* texture, float red, float green, float blue);
+
+}  // namespace molworld

@@ -1,0 +1,44 @@
+#include "support/world_check.h"
+
+#include "driver/converter.h"
+#include "support/vrml_parser.h"
+
+namespace molworld::testing {
+
+void placeAtoms(Molecule& molecule, std::initializer_list<HandAtom> atoms) {
+  molecule.atomCount = static_cast<std::int32_t>(atoms.size());
+  molecule.atoms = std::make_unique<Atom[]>(atoms.size());
+  Atom* atom = molecule.atoms.get();
+  for (const HandAtom& hand : atoms) {
+    atom->name[0] = ' ';
+    atom->name[1] = hand.element;
+    atom->x = hand.x, atom->y = hand.y, atom->z = hand.z;
+    ++atom;
+  }
+}
+
+StringSink& captureOutput(Molecule& molecule) {
+  auto sink = std::make_unique<StringSink>();
+  StringSink& text = *sink;
+  molecule.openOutput(std::move(sink));
+  return text;
+}
+
+std::string worldComplaints(Converter& converter, int displayMode, const std::filesystem::path& file) {
+  converter.convert(file.string(), displayMode, "w9");
+  std::string complaints = vrmlParserComplaints(file);
+  if (converter.status != 0) complaints += "conversion status " + std::to_string(converter.status) + "\n";
+  return complaints;
+}
+
+std::string tinyPng() {
+  static const unsigned char kBytes[] = {
+      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48,
+      0x44, 0x52, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x02, 0x00, 0x00,
+      0x00, 0x90, 0x77, 0x53, 0xde, 0x00, 0x00, 0x00, 0x0c, 0x49, 0x44, 0x41, 0x54, 0x78,
+      0xda, 0x63, 0x68, 0x68, 0x68, 0x00, 0x00, 0x03, 0x04, 0x01, 0x81, 0x75, 0x2e, 0x01,
+      0xbc, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+  return std::string(reinterpret_cast<const char*>(kBytes), sizeof kBytes);
+}
+
+}  // namespace molworld::testing

@@ -1,0 +1,66 @@
+#include "vrml/spacefill.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <sstream>
+
+#include "driver/converter.h"
+#include "support/test_support.h"
+#include "support/vrml_parser.h"
+#include "support/world_check.h"
+#include "vrml/world.h"
+
+namespace molworld {
+namespace {
+
+TEST(Spacefill, EachElementAtItsOwnRadius) {
+  std::ostringstream console;
+  Converter converter(nullptr, console);
+  testing::placeAtoms(*converter.molecule, {{'N', 0, 0, 0}, {'P', 0, 0, 0}, {'N', 0, 0, 0}});
+  StringSink& text = testing::captureOutput(*converter.molecule);
+  writeSpacefill(converter);
+  std::string world = text.text();
+  EXPECT_NE(world.find("DEF N Shape"), std::string::npos);
+  EXPECT_NE(world.find("\t\t\t\tradius    0.750000\n"), std::string::npos);
+  EXPECT_NE(world.find("\t\t\t\tradius    1.230000\n"), std::string::npos);
+  EXPECT_NE(world.find("\t\tUSE N\n"), std::string::npos);
+}
+
+TEST(SpacefillRealFiles, WorldsParse) {
+  SKIP_WITHOUT_VRML_PARSER();
+  testing::TempDir dir;
+  for (const char* name : {"1crn.pdb", "4hhb.pdb", "1gzm.pdb", "7DDO.pdb.gz"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::path input = testing::sharedPdb(name);
+    if (input.empty()) GTEST_SKIP() << "../shared/pdb is absent: real files are not checked";
+    std::ostringstream console;
+    Converter converter(input.c_str(), console);
+    converter.enableBackground();
+    EXPECT_EQ(testing::worldComplaints(converter, Spacefill, dir / "world.wrl.gz"), "");
+  }
+}
+
+// The program itself, run where a textures folder holds two images: the
+// worlds point at them and still parse.
+TEST(SpacefillRealFiles, TexturedWorldsFromTheProgramParse) {
+  SKIP_WITHOUT_VRML_PARSER();
+  std::filesystem::path input = testing::sharedPdb("1crn.pdb");
+  if (input.empty()) GTEST_SKIP() << "../shared/pdb is absent: real files are not checked";
+  testing::TempDir dir;
+  mkdir((dir / "textures").c_str(), 0755);
+  testing::writeFile(dir / "textures" / "carbon.png", testing::tinyPng());
+  testing::writeFile(dir / "textures" / "hbond.png", testing::tinyPng());
+  for (const char* mode : {"1", "2"}) {
+    SCOPED_TRACE(mode);
+    auto run = testing::runMolworld({input.string(), "world.wrl.gz", mode}, dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    std::string world = testing::readGzipFile(dir / "world.wrl.gz");
+    EXPECT_NE(world.find("\t\t\t\turl \"textures/carbon.png\"\n"), std::string::npos);
+    EXPECT_NE(world.find("diffuseColor 0.900000 0.100000 0.100000"), std::string::npos);  // oxygen
+    EXPECT_EQ(testing::vrmlParserComplaints(dir / "world.wrl.gz"), "");
+  }
+}
+
+}  // namespace
+}  // namespace molworld
