@@ -102,8 +102,9 @@ bool TriangleReader::nextToken(std::string_view& token) {
     // The token may go on in the next block.
     std::size_t scanned = stop - begin_;
     if (scanned == block_.size()) return false;  // longer than any number we take
-    if (!refill()) break;
+    bool more = refill();  // moves the unread bytes to the front either way
     stop = begin_ + scanned;
+    if (!more) break;
   }
   tokenOffset_ = blockOffset_ + begin_;
   token = std::string_view(block_.data() + begin_, stop - begin_);
