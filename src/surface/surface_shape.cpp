@@ -29,13 +29,20 @@ constexpr const char* kShapeTailWithoutNormals = "\t\t]\n\t\tsolid FALSE\n\t}\n}
 
 const char* textureOf(const Converter& c, char letter) {
   switch (letter) {
-    case 'C': return c.carbonTexture;
-    case 'N': return c.nitrogenTexture;
-    case 'O': return c.oxygenTexture;
-    case 'H': return c.hydrogenTexture;
-    case 'P': return c.phosphateTexture;
-    case 'S': return c.sulfurTexture;
-    default: return nullptr;
+    case 'C':
+      return c.carbonTexture;
+    case 'N':
+      return c.nitrogenTexture;
+    case 'O':
+      return c.oxygenTexture;
+    case 'H':
+      return c.hydrogenTexture;
+    case 'P':
+      return c.phosphateTexture;
+    case 'S':
+      return c.sulfurTexture;
+    default:
+      return nullptr;
   }
 }
 
@@ -83,8 +90,8 @@ std::int64_t writeRunNormals(OutputSink& out, TriangleReader& reader, const Surf
 
 }  // namespace
 
-void writeFaceSetHead(const Converter& converter, OutputSink& out, char letter, float red,
-                      float green, float blue) {
+void writeFaceSetHead(const Converter& converter, OutputSink& out, char letter, float red, float green,
+                      float blue) {
   out.write(kShapeHead);
   if (const char* texture = textureOf(converter, letter)) {
     out.write(kTextureHead);

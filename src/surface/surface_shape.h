@@ -19,8 +19,8 @@ struct SurfaceRun {
 
 // Writes the Shape head up to the opening of the point list: an
 // ImageTexture when the element has an image, else a Material of colour.
-void writeFaceSetHead(const Converter& converter, OutputSink& out, char letter, float red,
-                      float green, float blue);
+void writeFaceSetHead(const Converter& converter, OutputSink& out, char letter, float red, float green,
+                      float blue);
 
 // Appends the point line of each corner of one record.
 void writeSurfacePoints(OutputSink& out, const TriangleCorners& record);

@@ -102,7 +102,7 @@ bool TriangleReader::nextToken(std::string_view& token) {
     // The token may go on in the next block.
     std::size_t scanned = stop - begin_;
     if (scanned == block_.size()) return false;  // longer than any number we take
-    bool more = refill();  // moves the unread bytes to the front either way
+    bool more = refill();                        // moves the unread bytes to the front either way
     stop = begin_ + scanned;
     if (!more) break;
   }

@@ -55,8 +55,8 @@ class TriangleReader {
   int fd_;
   std::vector<char> block_;
   std::size_t begin_ = 0, end_ = 0;  // unread bytes of block_
-  std::uint64_t blockOffset_ = 0;   // file offset of block_[0]
-  std::uint64_t tokenOffset_ = 0;   // where the token read last began
+  std::uint64_t blockOffset_ = 0;    // file offset of block_[0]
+  std::uint64_t tokenOffset_ = 0;    // where the token read last began
   std::uint64_t recordOffset_ = 0;
   bool atEnd_ = false;
   bool failed_ = false;

@@ -15,15 +15,14 @@ using testing::atomLine;
 struct Loaded {
   std::ostringstream console;
   Converter converter{nullptr, console};
-  explicit Loaded(const std::string& pdb) {
-    converter.loadPdb(std::make_unique<StringLineSource>(pdb));
-  }
+  explicit Loaded(const std::string& pdb) { converter.loadPdb(std::make_unique<StringLineSource>(pdb)); }
 };
 
 std::string ranges(const SurfaceGroupTable& groups) {
   std::string text;
   for (const SurfaceGroup& g : groups)
-    text += std::string(1, g.letter) + " " + std::to_string(g.firstIndex) + "-" + std::to_string(g.endIndex) + " ";
+    text += std::string(1, g.letter) + " " + std::to_string(g.firstIndex) + "-" + std::to_string(g.endIndex) +
+            " ";
   return text;
 }
 

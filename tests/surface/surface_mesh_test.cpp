@@ -135,14 +135,14 @@ TEST_F(SurfaceMeshTest, ShapesPerGroupAndWhereTheReadingEnds) {
       {"carbon then oxygen, in table order", kCarbonRecord + kOxygenRecord, kCarbonShape + kOxygenShape},
       {"a record of a closed group ends the reading",
        kCarbonRecord + kOxygenRecord + kCarbonRecord + kOxygenRecord, kCarbonShape + kOxygenShape},
-      {"an index in no group ends the reading", kCarbonRecord + "7 " + kOxygenRecord.substr(2) + kOxygenRecord,
-       kCarbonShape},
+      {"an index in no group ends the reading",
+       kCarbonRecord + "7 " + kOxygenRecord.substr(2) + kOxygenRecord, kCarbonShape},
       {"a negative index ends the reading", kCarbonRecord + "-1 " + kCarbonRecord.substr(2), kCarbonShape},
       {"an index that is no number ends the reading", kCarbonRecord + "1x " + kCarbonRecord.substr(2),
        kCarbonShape},
       {"a record cut short is not written", kCarbonRecord + "1 1 2 3 0 0 1 4 5", kCarbonShape},
-      {"a real that is no number ends the reading", kCarbonRecord + "1 1 2 3 0 0 1 4 5 6 0 1 0 7 8 9 1 0 zero\n",
-       kCarbonShape},
+      {"a real that is no number ends the reading",
+       kCarbonRecord + "1 1 2 3 0 0 1 4 5 6 0 1 0 7 8 9 1 0 zero\n", kCarbonShape},
       {"a cut record opens no group", kCarbonRecord + "4 -1 -2", kCarbonShape},
       {"an earlier group's record while a later one is open", kOxygenRecord + kCarbonRecord + kOxygenRecord,
        kOxygenShape},
@@ -179,7 +179,7 @@ TEST_F(SurfaceMeshTest, KRecordsGiveThreeKCornersAndKFaces) {
   };
   EXPECT_EQ(count("\t\t\t1.000000 2.000000 3.000000 ,\n"), std::size_t{k});  // first corners
   EXPECT_EQ(count("\t\t\t0.000000 0.000000 1.000000 ,\n"), std::size_t{k});  // their normals
-  EXPECT_EQ(count(" ,\n"), std::size_t{6 * k});                             // points and normals
+  EXPECT_EQ(count(" ,\n"), std::size_t{6 * k});                              // points and normals
   EXPECT_EQ(count(" , -1,\n"), std::size_t{2 * k});                          // both index blocks
   EXPECT_EQ(count("\t\t\t12 , 13 , 14 , -1,\n\t\t]\n"), 2u);                 // the last face of each
   EXPECT_EQ(count("Shape {\n"), 1u);
@@ -232,7 +232,8 @@ TEST_F(SurfaceMeshTest, UnreadableSecondReadingStillEndsTheShape) {
 
 std::string faces(int vertices) {
   std::string text;
-  for (int t = 0; t < vertices / 3; ++t) text += format("\t\t\t%d , %d , %d , -1,\n", 3 * t, 3 * t + 1, 3 * t + 2);
+  for (int t = 0; t < vertices / 3; ++t)
+    text += format("\t\t\t%d , %d , %d , -1,\n", 3 * t, 3 * t + 1, 3 * t + 2);
   return text;
 }
 
@@ -246,13 +247,15 @@ std::string referenceMesh(const SurfaceGroupTable& table, const std::string& pat
   for (; g < table.size(); ++g) {
     const SurfaceGroup& group = table[g];
     if (!more || index < group.firstIndex || index >= group.endIndex) continue;
-    out += format("Shape {\n\tappearance Appearance {\n\t\tmaterial Material {\n\t\t\tdiffuseColor %f %f %f\n"
-                  "\t\t}\n\t}\n\tgeometry IndexedFaceSet {\n\t\tcoord Coordinate {\n\t\t\tpoint [\n",
-                  group.color.red, group.color.green, group.color.blue);
+    out += format(
+        "Shape {\n\tappearance Appearance {\n\t\tmaterial Material {\n\t\t\tdiffuseColor %f %f %f\n"
+        "\t\t}\n\t}\n\tgeometry IndexedFaceSet {\n\t\tcoord Coordinate {\n\t\t\tpoint [\n",
+        group.color.red, group.color.green, group.color.blue);
     int vertices = 0;
     while (more && index >= group.firstIndex && index < group.endIndex) {
       for (float& x : v) std::fscanf(file, "%g", &x);
-      for (int k = 0; k < 3; ++k, vertices++) out += format("\t\t\t%f %f %f ,\n", v[6 * k], v[6 * k + 1], v[6 * k + 2]);
+      for (int k = 0; k < 3; ++k, vertices++)
+        out += format("\t\t\t%f %f %f ,\n", v[6 * k], v[6 * k + 1], v[6 * k + 2]);
       more = std::fscanf(file, "%d", &index) == 1;
     }
     out += "\t\t\t]\n\t\t}\n\t\tcoordIndex [\n" + faces(vertices) +
@@ -264,7 +267,8 @@ std::string referenceMesh(const SurfaceGroupTable& table, const std::string& pat
       for (float& x : v) std::fscanf(again, "%g", &x);
     for (; ok && i < group.endIndex; ok = std::fscanf(again, "%d", &i) == 1) {
       for (float& x : v) std::fscanf(again, "%g", &x);
-      for (int k = 0; k < 3; ++k, normals++) out += format("\t\t\t%f %f %f ,\n", v[6 * k + 3], v[6 * k + 4], v[6 * k + 5]);
+      for (int k = 0; k < 3; ++k, normals++)
+        out += format("\t\t\t%f %f %f ,\n", v[6 * k + 3], v[6 * k + 4], v[6 * k + 5]);
     }
     std::fclose(again);
     out += "\t\t\t]\n\t\t}\n\t\tnormalIndex [\n" + faces(normals) + "\t\t]\n\t}\n}\n";
@@ -307,7 +311,9 @@ TEST_F(SurfaceMeshTest, SameBytesAsADirectReadingOfALargeFile) {
   ASSERT_EQ(result.world.size(), expected.size());
   EXPECT_TRUE(result.world == expected);  // too large to print on failure
   std::size_t shapes = 0;
-  for (std::size_t at = expected.find("Shape {"); at != std::string::npos; at = expected.find("Shape {", at + 1)) ++shapes;
+  for (std::size_t at = expected.find("Shape {"); at != std::string::npos;
+       at = expected.find("Shape {", at + 1))
+    ++shapes;
   EXPECT_EQ(shapes, 5u);  // every group but S, which has no spheres
 }
 

@@ -32,25 +32,30 @@ void installSurf(const fs::path& dir, const std::string& body) {
 // normals along the axes.
 constexpr const char* kOctahedra =
     "awk '{ for (sx = -1; sx <= 1; sx += 2) for (sy = -1; sy <= 1; sy += 2) for (sz = -1; sz <= 1; sz += 2)\n"
-    "  print $1, $3 + sx * $2, $4, $5, sx, 0, 0, $3, $4 + sy * $2, $5, 0, sy, 0, $3, $4, $5 + sz * $2, 0, 0, sz"
+    "  print $1, $3 + sx * $2, $4, $5, sx, 0, 0, $3, $4 + sy * $2, $5, 0, sy, 0, $3, $4, $5 + sz * $2, 0, 0, "
+    "sz"
     " }' tmp4surf > tmp4surf.tri\n";
 
 class SurfaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // O, C, N, C and a zinc atom: spheres C 0-2, N 2-3, O 3-4.
-    testing::writeFile(dir / "five.pdb", testing::atomLine(" O  ", 1, 2, 3) + testing::atomLine(" CA ", 12.345, -3.2, 0.5) +
-                                             testing::atomLine(" N  ", 7, 8, 9) + testing::atomLine(" CB ", 4, 0, -1) +
-                                             testing::atomLine(" ZN ", 4, 4, 4) + "END\n");
-    testing::writeFile(dir / "prepared.tri", "0 1 2 3 0 0 1 4 5 6 0 1 0 7 8 9 1 0 0\n"
-                                             "3 -1 -2 -3 0 0 -1 -4 -5 -6 0 -1 0 -7 -8 -9 -1 0 0\n");
+    testing::writeFile(dir / "five.pdb",
+                       testing::atomLine(" O  ", 1, 2, 3) + testing::atomLine(" CA ", 12.345, -3.2, 0.5) +
+                           testing::atomLine(" N  ", 7, 8, 9) + testing::atomLine(" CB ", 4, 0, -1) +
+                           testing::atomLine(" ZN ", 4, 4, 4) + "END\n");
+    testing::writeFile(dir / "prepared.tri",
+                       "0 1 2 3 0 0 1 4 5 6 0 1 0 7 8 9 1 0 0\n"
+                       "3 -1 -2 -3 0 0 -1 -4 -5 -6 0 -1 0 -7 -8 -9 -1 0 0\n");
     ASSERT_EQ(runMolworld({"five.pdb", "frame.wrl.gz", "0"}, dir.path()).exitCode, 0);
     frame = readGzipFile(dir / "frame.wrl.gz");
   }
 
   std::size_t shapes(const std::string& world) {
     std::size_t n = 0;
-    for (std::size_t at = world.find("Shape {\n"); at != std::string::npos; at = world.find("Shape {\n", at + 1)) ++n;
+    for (std::size_t at = world.find("Shape {\n"); at != std::string::npos;
+         at = world.find("Shape {\n", at + 1))
+      ++n;
     return n;
   }
 
@@ -59,7 +64,8 @@ class SurfaceTest : public ::testing::Test {
 };
 
 TEST_F(SurfaceTest, SurfGetsItsArgumentsAndSpheresAndOnlyItsStderrShows) {
-  installSurf(dir.path(), "cp prepared.tri tmp4surf.tri\necho 'chatter on stdout'\necho 'chatter on stderr' >&2\n");
+  installSurf(dir.path(),
+              "cp prepared.tri tmp4surf.tri\necho 'chatter on stdout'\necho 'chatter on stderr' >&2\n");
   auto result = runMolworld({"five.pdb", "w.wrl.gz", "4"}, dir.path());
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(readFile(dir / "argv.txt"), "-W\n1\ntmp4surf\n");
@@ -69,19 +75,22 @@ TEST_F(SurfaceTest, SurfGetsItsArgumentsAndSpheresAndOnlyItsStderrShows) {
             "2 0.75 7 8 9\n"
             "3 0.65 1 2 3\n");
   EXPECT_EQ(result.out.find("chatter"), std::string::npos);
-  EXPECT_NE(result.out.find("DEBUG: PDB file successfully loaded.\nSuccessful conversion.\n"), std::string::npos);
+  EXPECT_NE(result.out.find("DEBUG: PDB file successfully loaded.\nSuccessful conversion.\n"),
+            std::string::npos);
   EXPECT_EQ(result.err, "chatter on stderr\n");
   std::string world = readGzipFile(dir / "w.wrl.gz");
   ASSERT_EQ(world.substr(0, frame.size()), frame);
   EXPECT_EQ(shapes(world), 2u);
-  EXPECT_LT(world.find("diffuseColor 0.300000 0.300000 0.300000"), world.find("diffuseColor 0.900000 0.100000 0.100000"));
+  EXPECT_LT(world.find("diffuseColor 0.300000 0.300000 0.300000"),
+            world.find("diffuseColor 0.900000 0.100000 0.100000"));
   // Both scratch files stay.
   EXPECT_TRUE(fs::exists(dir / "tmp4surf"));
   EXPECT_TRUE(fs::exists(dir / "tmp4surf.tri"));
 }
 
 TEST_F(SurfaceTest, NoTriangleFileIsAFailedConversion) {
-  const std::string failed = "DEBUG: PDB file successfully loaded.\nSurf error.\nERROR: Trouble with surface program.\n";
+  const std::string failed =
+      "DEBUG: PDB file successfully loaded.\nSurf error.\nERROR: Trouble with surface program.\n";
   struct Case {
     const char* name;
     const char* surf;  // none: no ./surf at all
@@ -148,7 +157,8 @@ TEST_F(SurfaceTest, ClosedMeshesLoadInARealVrmlParser) {
 
 TEST_F(SurfaceTest, RealSurfOnUbiquitin) {
   const std::string surf = SURF_BIN;
-  if (surf.empty()) GTEST_SKIP() << "the surf program is not built in this tree: SURFACE is checked with a stand-in only";
+  if (surf.empty())
+    GTEST_SKIP() << "the surf program is not built in this tree: SURFACE is checked with a stand-in only";
   SKIP_WITHOUT_VRML_PARSER();
   fs::copy_file(surf, dir / "surf");
   fs::copy_file(fs::path(SOURCE_DIR) / "examples" / "1ubq.pdb", dir / "1ubq.pdb");

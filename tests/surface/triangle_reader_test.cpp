@@ -38,9 +38,11 @@ TEST(TriangleReader, AtomIndexTokensReadLikeScanfD) {
 
 TEST(TriangleReader, RealTokensReadLikeScanfGIntoFloat) {
   // Every token scanf's %g takes, with the float it gives; and tokens it refuses.
-  for (const char* token : {"0.1", "123.456", "-2.5", "+2.5", "1e3", "1E-3", ".5", "5.", "-0", "0x1.8p1",
-                            "-0X.8", "0x10", "inf", "-INFINITY", "nan", "1e50", "-1e-50", "1e-40",
-                            "3.4028235e38", "0.30000001192092896", "16777217"}) {
+  for (const char* token : {"0.1",     "123.456", "-2.5",  "+2.5",         "1e3",
+                            "1E-3",    ".5",      "5.",    "-0",           "0x1.8p1",
+                            "-0X.8",   "0x10",    "inf",   "-INFINITY",    "nan",
+                            "1e50",    "-1e-50",  "1e-40", "3.4028235e38", "0.30000001192092896",
+                            "16777217"}) {
     SCOPED_TRACE(token);
     float expected = 0, value = 0;
     char tail;
