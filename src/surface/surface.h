@@ -4,7 +4,11 @@ namespace molworld {
 
 class Converter;
 
-// Writes the body of the world into the molecule's output.
+// Writes the atoms to tmp4surf, runs ./surf on it and writes the triangles
+// it leaves in tmp4surf.tri as the body of the world. A stale triangle file
+// is removed first; when no surface can be had ("Surf error." on the
+// console where the triangle file is missing) the status becomes
+// kSurfaceTrouble, unless an earlier failure is already recorded.
 void writeSurface(Converter& converter);
 
 }  // namespace molworld

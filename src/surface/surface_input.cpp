@@ -1,0 +1,67 @@
+#include "surface/surface_input.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "vrml/number_format.h"
+
+namespace molworld {
+namespace {
+
+constexpr std::size_t kWriteSize = 1 << 20;
+
+// Writes all of text to fd; false on any error.
+bool writeAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// "12 0.91 12.345 -3.2 0.5\n": index, radius, x, y, z (%d and four %g).
+void appendSphere(std::string& out, std::int32_t index, double radius, const Atom& atom) {
+  appendInteger(out, index);
+  out.push_back(' ');
+  appendGeneral(out, radius);
+  out.push_back(' ');
+  appendGeneral(out, atom.x);
+  out.push_back(' ');
+  appendGeneral(out, atom.y);
+  out.push_back(' ');
+  appendGeneral(out, atom.z);
+  out.push_back('\n');
+}
+
+}  // namespace
+
+bool writeSurfaceInput(const Molecule& molecule, SurfaceGroupTable& groups,
+                       const std::filesystem::path& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0664);
+  if (fd < 0) return false;
+  std::string text;
+  bool ok = true;
+  std::int32_t index = 0;
+  for (SurfaceGroup& group : groups) {
+    group.firstIndex = index;
+    for (std::int32_t i = 0; i < molecule.atomCount; ++i) {
+      if (molecule.atoms[i].element() != group.letter) continue;
+      appendSphere(text, index++, group.surfaceRadius, molecule.atoms[i]);
+      if (text.size() >= kWriteSize) {
+        ok = ok && writeAll(fd, text);
+        text.clear();
+      }
+    }
+    group.endIndex = index;
+  }
+  ok = ok && writeAll(fd, text);
+  return ::close(fd) == 0 && ok;
+}
+
+}  // namespace molworld

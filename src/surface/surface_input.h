@@ -1,0 +1,18 @@
+#pragma once
+// The scratch file tmp4surf: one sphere per line for surf to read.
+#include <filesystem>
+
+#include "molecule/molecule.h"
+#include "surface/surface_group.h"
+
+namespace molworld {
+
+constexpr const char* kSurfaceInputName = "tmp4surf";
+
+// Writes the spheres of the six groups to path (created 0664 less umask, or
+// truncated) and fills every group's index range. Returns false when the
+// file cannot be created, written or closed; it never appends.
+bool writeSurfaceInput(const Molecule& molecule, SurfaceGroupTable& groups,
+                       const std::filesystem::path& path = kSurfaceInputName);
+
+}  // namespace molworld

@@ -1,0 +1,129 @@
+#include "surface/triangle_reader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace molworld {
+namespace {
+
+constexpr std::size_t kBlockSize = 1 << 20;
+
+// The white space of scanf in the C locale.
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+bool parseTriangleIndex(std::string_view token, std::int32_t& value) {
+  const char* p = token.data();
+  const char* end = p + token.size();
+  if (p != end && *p == '+') ++p;  // from_chars takes only '-'
+  if (p == end || (p != token.data() && *p == '-')) return false;
+  auto [ptr, ec] = std::from_chars(p, end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+bool parseTriangleReal(std::string_view token, float& value) {
+  const char* p = token.data();
+  const char* end = p + token.size();
+  bool negative = p != end && *p == '-';
+  if (p != end && (*p == '+' || *p == '-')) ++p;
+  if (p == end || *p == '+' || *p == '-') return false;
+  bool hex = end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
+  auto [ptr, ec] = hex ? std::from_chars(p + 2, end, value, std::chars_format::hex)
+                       : std::from_chars(p, end, value, std::chars_format::general);
+  if (ptr != end) return false;
+  if (ec == std::errc::result_out_of_range) {
+    // Overflow and underflow: strtof's infinity, denormal or zero.
+    std::string text(p, end);
+    value = std::strtof(text.c_str(), nullptr);
+  } else if (ec != std::errc()) {
+    return false;
+  }
+  if (negative) value = -value;
+  return true;
+}
+
+std::unique_ptr<TriangleReader> TriangleReader::open(const std::filesystem::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  return std::unique_ptr<TriangleReader>(new TriangleReader(fd));
+}
+
+TriangleReader::TriangleReader(int fd) : fd_(fd), block_(kBlockSize) {}
+
+TriangleReader::~TriangleReader() { ::close(fd_); }
+
+bool TriangleReader::seek(std::uint64_t offset) {
+  if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
+  begin_ = end_ = 0;
+  blockOffset_ = offset;
+  atEnd_ = false;
+  return true;
+}
+
+// Keeps the unread bytes, moved to the front, and appends what the file
+// gives; false when nothing more came.
+bool TriangleReader::refill() {
+  if (atEnd_) return false;
+  std::size_t kept = end_ - begin_;
+  std::memmove(block_.data(), block_.data() + begin_, kept);
+  blockOffset_ += begin_;
+  begin_ = 0;
+  end_ = kept;
+  for (;;) {
+    ssize_t n = ::read(fd_, block_.data() + end_, block_.size() - end_);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failed_ = true;
+    if (n <= 0) {
+      atEnd_ = true;
+      return false;
+    }
+    end_ += static_cast<std::size_t>(n);
+    return true;
+  }
+}
+
+bool TriangleReader::nextToken(std::string_view& token) {
+  for (;;) {
+    while (begin_ < end_ && isBlank(block_[begin_])) ++begin_;
+    if (begin_ < end_) break;
+    if (!refill()) return false;
+  }
+  std::size_t stop = begin_;
+  for (;;) {
+    while (stop < end_ && !isBlank(block_[stop])) ++stop;
+    if (stop < end_ || atEnd_) break;
+    // The token may go on in the next block.
+    std::size_t scanned = stop - begin_;
+    if (scanned == block_.size()) return false;  // longer than any number we take
+    bool more = refill();                        // moves the unread bytes to the front either way
+    stop = begin_ + scanned;
+    if (!more) break;
+  }
+  tokenOffset_ = blockOffset_ + begin_;
+  token = std::string_view(block_.data() + begin_, stop - begin_);
+  begin_ = stop;
+  return true;
+}
+
+bool TriangleReader::readIndex(std::int32_t& index) {
+  std::string_view token;
+  if (!nextToken(token)) return false;
+  recordOffset_ = tokenOffset_;
+  return parseTriangleIndex(token, index);
+}
+
+bool TriangleReader::readCorners(TriangleCorners& values) {
+  std::string_view token;
+  for (float& value : values)
+    if (!nextToken(token) || !parseTriangleReal(token, value)) return false;
+  return true;
+}
+
+}  // namespace molworld
