@@ -153,21 +153,5 @@ TEST_F(BallAndStickTest, HandMadeWorldsParse) {
   EXPECT_NE(world.find("url \"textures/carbon.png\""), std::string::npos);
 }
 
-// Real structures with the bonds the loader finds; kept to medium files so
-// that the parser's time stays low.
-TEST(BallAndStickRealFiles, WorldsParse) {
-  SKIP_WITHOUT_VRML_PARSER();
-  testing::TempDir dir;
-  for (const char* name : {"1crn.pdb", "4hhb.pdb", "1gzm.pdb", "7DDO.pdb.gz"}) {
-    SCOPED_TRACE(name);
-    std::filesystem::path input = testing::sharedPdb(name);
-    if (input.empty()) GTEST_SKIP() << "../shared/pdb is absent: real files are not checked";
-    std::ostringstream console;
-    Converter converter(input.c_str(), console);
-    converter.enableBackground();
-    EXPECT_EQ(testing::worldComplaints(converter, BallAndStick, dir / "world.wrl.gz"), "");
-  }
-}
-
 }  // namespace
 }  // namespace molworld

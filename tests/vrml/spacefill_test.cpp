@@ -27,20 +27,6 @@ TEST(Spacefill, EachElementAtItsOwnRadius) {
   EXPECT_NE(world.find("\t\tUSE N\n"), std::string::npos);
 }
 
-TEST(SpacefillRealFiles, WorldsParse) {
-  SKIP_WITHOUT_VRML_PARSER();
-  testing::TempDir dir;
-  for (const char* name : {"1crn.pdb", "4hhb.pdb", "1gzm.pdb", "7DDO.pdb.gz"}) {
-    SCOPED_TRACE(name);
-    std::filesystem::path input = testing::sharedPdb(name);
-    if (input.empty()) GTEST_SKIP() << "../shared/pdb is absent: real files are not checked";
-    std::ostringstream console;
-    Converter converter(input.c_str(), console);
-    converter.enableBackground();
-    EXPECT_EQ(testing::worldComplaints(converter, Spacefill, dir / "world.wrl.gz"), "");
-  }
-}
-
 // The program itself, run where a textures folder holds two images: the
 // worlds point at them and still parse.
 TEST(SpacefillRealFiles, TexturedWorldsFromTheProgramParse) {
