@@ -31,6 +31,18 @@ inline bool bonded(float ax, float ay, float az, float ra, float bx, float by, f
   return distance <= ra + rb;  // false when the distance is NaN
 }
 
+// The same test with a cheap rejection first: a squared distance beyond
+// (ra + rb + 0.001)^2 has a square root that rounds to a float above the
+// limit, so skipping the root for it changes no result.
+inline bool bondedQuick(float ax, float ay, float az, float ra, float bx, float by, float bz, float rb) {
+  double dx = double(ax) - double(bx);
+  double dy = double(ay) - double(by);
+  double dz = double(az) - double(bz);
+  double reach = double(ra + rb) + 1e-3;
+  if (dx * dx + dy * dy + dz * dz > reach * reach) return false;
+  return bonded(ax, ay, az, ra, bx, by, bz, rb);
+}
+
 // An atom that can bond, placed in its cell.
 struct GridPoint {
   std::uint64_t key;
@@ -84,26 +96,62 @@ struct Range {
   std::size_t begin, end;
 };
 
-// The points of the 27 cells around a cell, as up to nine ranges: for each
-// neighbouring column (x, y) the cells z - 1 to z + 1 are adjacent in key
-// order, and so are their points.
-int neighbourRanges(const std::vector<Cell>& cells, std::uint64_t key, Range (&ranges)[9]) {
+// The points of the cells from key low to key high (one column of up to three
+// cells, adjacent in key order and so in point order).
+Range pointsBetween(const std::vector<Cell>& cells, std::uint64_t low, std::uint64_t high) {
+  auto first = std::lower_bound(cells.begin(), cells.end(), low,
+                                [](const Cell& c, std::uint64_t k) { return c.key < k; });
+  auto last = first;
+  while (last != cells.end() && last->key <= high) ++last;
+  if (first == last) return {0, 0};
+  return {first->begin, (last - 1)->end};
+}
+
+// The points of the 13 neighbouring cells that come after a cell in key
+// order, as up to five ranges: each neighbouring pair of cells is visited
+// from one side only. Neighbours beyond the outermost cells do not exist.
+int forwardRanges(const std::vector<Cell>& cells, std::uint64_t key, Range (&ranges)[5]) {
   auto cx = std::int64_t(key >> (2 * kCellBits));
   auto cy = std::int64_t((key >> kCellBits) & kCellMax);
   auto cz = std::int64_t(key & kCellMax);
+  std::int64_t zLow = std::max<std::int64_t>(cz - 1, 0), zHigh = std::min(cz + 1, kCellMax);
   int count = 0;
-  for (std::int64_t x = std::max<std::int64_t>(cx - 1, 0); x <= std::min(cx + 1, kCellMax); ++x) {
-    for (std::int64_t y = std::max<std::int64_t>(cy - 1, 0); y <= std::min(cy + 1, kCellMax); ++y) {
-      std::uint64_t low = cellKey(x, y, std::max<std::int64_t>(cz - 1, 0));
-      std::uint64_t high = cellKey(x, y, std::min(cz + 1, kCellMax));
-      auto first = std::lower_bound(cells.begin(), cells.end(), low,
-                                    [](const Cell& c, std::uint64_t k) { return c.key < k; });
-      auto last = first;
-      while (last != cells.end() && last->key <= high) ++last;
-      if (first != last) ranges[count++] = {first->begin, (last - 1)->end};
-    }
-  }
+  auto add = [&](std::int64_t x, std::int64_t y, std::int64_t z0, std::int64_t z1) {
+    Range range = pointsBetween(cells, cellKey(x, y, z0), cellKey(x, y, z1));
+    if (range.begin != range.end) ranges[count++] = range;
+  };
+  if (cz < kCellMax) add(cx, cy, cz + 1, cz + 1);
+  if (cy < kCellMax) add(cx, cy + 1, zLow, zHigh);
+  if (cx < kCellMax)
+    for (std::int64_t y = std::max<std::int64_t>(cy - 1, 0); y <= std::min(cy + 1, kCellMax); ++y)
+      add(cx + 1, y, zLow, zHigh);
   return count;
+}
+
+// The partners of one atom that the all-pairs loop would store: the eight of
+// lowest index found so far, in increasing order.
+struct LowestPartners {
+  std::int32_t partners[kBondSlots];
+  int count = 0;
+
+  void offer(std::int32_t partner) {
+    if (count == kBondSlots && partner >= partners[kBondSlots - 1]) return;
+    int at = count < kBondSlots ? count++ : kBondSlots - 1;
+    for (; at > 0 && partners[at - 1] > partner; --at) partners[at] = partners[at - 1];
+    partners[at] = partner;
+  }
+};
+
+// Tests the points at positions a and b; a bond goes to the one of lower index.
+inline void testPair(const std::vector<GridPoint>& points, std::size_t a, std::size_t b,
+                     std::vector<LowestPartners>& found) {
+  const GridPoint& p = points[a];
+  const GridPoint& q = points[b];
+  if (!bondedQuick(p.x, p.y, p.z, p.radius, q.x, q.y, q.z, q.radius)) return;
+  if (p.index < q.index)
+    found[a].offer(q.index);
+  else
+    found[b].offer(p.index);
 }
 
 }  // namespace
@@ -142,27 +190,18 @@ void inferBondsAllPairs(std::span<Atom> atoms) {
 void inferBonds(std::span<Atom> atoms) {
   std::vector<GridPoint> points = gridPoints(atoms);
   std::vector<Cell> cells = gridCells(points);
-  std::vector<std::int32_t> partners;
+  std::vector<LowestPartners> found(points.size());
   for (const Cell& cell : cells) {
-    Range ranges[9];
-    int rangeCount = neighbourRanges(cells, cell.key, ranges);
-    for (std::size_t i = cell.begin; i < cell.end; ++i) {
-      const GridPoint& p = points[i];
-      partners.clear();
-      for (int r = 0; r < rangeCount; ++r) {
-        for (std::size_t j = ranges[r].begin; j < ranges[r].end; ++j) {
-          const GridPoint& q = points[j];
-          if (q.index > p.index && bonded(p.x, p.y, p.z, p.radius, q.x, q.y, q.z, q.radius))
-            partners.push_back(q.index);
-        }
-      }
-      // The partners of lowest index, in increasing order, as the all-pairs
-      // loop stores them.
-      std::sort(partners.begin(), partners.end());
-      for (std::int32_t partner : partners)
-        if (!atoms[std::size_t(p.index)].addBond(Inferred, partner)) break;
-    }
+    for (std::size_t a = cell.begin; a < cell.end; ++a)
+      for (std::size_t b = a + 1; b < cell.end; ++b) testPair(points, a, b, found);
+    Range ranges[5];
+    int rangeCount = forwardRanges(cells, cell.key, ranges);
+    for (int r = 0; r < rangeCount; ++r)
+      for (std::size_t a = cell.begin; a < cell.end; ++a)
+        for (std::size_t b = ranges[r].begin; b < ranges[r].end; ++b) testPair(points, a, b, found);
   }
+  for (std::size_t a = 0; a < points.size(); ++a)
+    for (int k = 0; k < found[a].count; ++k) atoms[std::size_t(points[a].index)].addBond(Inferred, found[a].partners[k]);
 }
 
 }  // namespace molworld
