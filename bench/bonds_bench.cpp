@@ -84,7 +84,9 @@ const std::vector<Atom>& synthetic100k() {
 }
 
 void BM_GridSearch_Synthetic100k(benchmark::State& state) { runSearch<inferBonds>(state, synthetic100k()); }
-void BM_AllPairs_Synthetic100k(benchmark::State& state) { runSearch<inferBondsAllPairs>(state, synthetic100k()); }
+void BM_AllPairs_Synthetic100k(benchmark::State& state) {
+  runSearch<inferBondsAllPairs>(state, synthetic100k());
+}
 BENCHMARK(BM_GridSearch_Synthetic100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AllPairs_Synthetic100k)->Unit(benchmark::kMillisecond)->Iterations(1);
 

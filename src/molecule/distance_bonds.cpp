@@ -158,19 +158,19 @@ inline void testPair(const std::vector<GridPoint>& points, std::size_t a, std::s
 
 float covalentRadius(char element) {
   switch (element) {
-    case 'C': return 0.91f;
-    case 'N': return 0.75f;
-    case 'O': return 0.65f;
-    case 'P': return 1.23f;
-    case 'S': return 1.09f;
-    default: return 0;
+    case 'C':
+      return 0.91f;
+    case 'N':
+      return 0.75f;
+    case 'O':
+      return 0.65f;
+    case 'P':
+      return 1.23f;
+    case 'S':
+      return 1.09f;
+    default:
+      return 0;
   }
-}
-
-bool withinBondDistance(const Atom& a, const Atom& b) {
-  float ra = covalentRadius(a.element());
-  float rb = covalentRadius(b.element());
-  return ra != 0 && rb != 0 && bonded(a.x, a.y, a.z, ra, b.x, b.y, b.z, rb);
 }
 
 void inferBondsAllPairs(std::span<Atom> atoms) {
@@ -201,7 +201,8 @@ void inferBonds(std::span<Atom> atoms) {
         for (std::size_t b = ranges[r].begin; b < ranges[r].end; ++b) testPair(points, a, b, found);
   }
   for (std::size_t a = 0; a < points.size(); ++a)
-    for (int k = 0; k < found[a].count; ++k) atoms[std::size_t(points[a].index)].addBond(Inferred, found[a].partners[k]);
+    for (int k = 0; k < found[a].count; ++k)
+      atoms[std::size_t(points[a].index)].addBond(Inferred, found[a].partners[k]);
 }
 
 }  // namespace molworld

@@ -23,7 +23,4 @@ void inferBonds(std::span<Atom> atoms);
 // reference that the grid search is checked and measured against.
 void inferBondsAllPairs(std::span<Atom> atoms);
 
-// True when the two atoms are close enough to bond by distance.
-bool withinBondDistance(const Atom& a, const Atom& b);
-
 }  // namespace molworld

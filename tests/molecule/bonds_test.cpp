@@ -84,10 +84,11 @@ TEST(Bonds, DistanceTest) {
       {"C-H never bond", carbon(0) + atomLine(" H  ", 1, 0, 0), ""},
       {"H-H never bond", atomLine(" H  ", 0, 0, 0) + atomLine(" H  ", 0.5, 0, 0), ""},
       {"other letters never bond", atomLine("CA  ", 0, 0, 0) + carbon(1) + atomLine(" c  ", 0, 1, 0), ""},
-      {"partners of higher index, in increasing order",
-       carbon(0) + carbon(50) + carbon(1.5) + carbon(-1.5), "0.0: 2 3\n"},
+      {"partners of higher index, in increasing order", carbon(0) + carbon(50) + carbon(1.5) + carbon(-1.5),
+       "0.0: 2 3\n"},
       {"nine neighbours keep the first eight", phosphate, "0.0: 1 2 3 4 5 6 7 8\n"},
-      {"NaN coordinates never bond", atomLine(" C  ", NAN, 0, 0) + atomLine(" C  ", NAN, 0, 0) + carbon(0), ""},
+      {"NaN coordinates never bond", atomLine(" C  ", NAN, 0, 0) + atomLine(" C  ", NAN, 0, 0) + carbon(0),
+       ""},
       {"infinite coordinates never bond",
        atomLine(" C  ", INFINITY, 0, 0) + atomLine(" C  ", INFINITY, 0, 0) + carbon(0), ""},
   });
@@ -119,14 +120,15 @@ TEST(Bonds, ConectRecords) {
       {"a field cut by the end of the input is skipped", hydrogens(3) + "CONECT    1    2   3", "0.1: 1\n"},
       {"a field that ends in the line end is read", hydrogens(3) + "CONECT    1    2   3\n", "0.1: 1 2\n"},
       {"records after ENDMDL and END are read, atoms are not",
-       hydrogens(3) + "ENDMDL\n" + hydrogens(2) + "END" + std::string(77, ' ') + "\n" + conect({"1", "2", "5"}),
+       hydrogens(3) + "ENDMDL\n" + hydrogens(2) + "END" + std::string(77, ' ') + "\n" +
+           conect({"1", "2", "5"}),
        "0.1: 1\n"},
       {"a full group drops further bonds",
        hydrogens(11) + conect({"1", "2", "3", "4", "5"}) + conect({"1", "6", "7", "8", "9"}) +
            conect({"1", "10", "11"}) + conect({"11", "1"}),
        "0.1: 1 2 3 4 5 6 7 8\n"},
-      {"a distance bond also listed as covalent is in both groups", carbon(0) + carbon(1.5) + conect({"1", "2"}),
-       "0.0: 1\n0.1: 1\n"},
+      {"a distance bond also listed as covalent is in both groups",
+       carbon(0) + carbon(1.5) + conect({"1", "2"}), "0.0: 1\n0.1: 1\n"},
       {"lower case conect is no record", hydrogens(2) + "conect    1    2\n", ""},
   });
 }

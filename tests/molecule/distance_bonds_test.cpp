@@ -83,7 +83,8 @@ TEST(DistanceBonds, GridMatchesAllPairsOnLargestRealFile) {
 #ifdef NDEBUG
   expectSameAsAllPairsOnSharedFile("2btv.pdb");  // 49,061 atoms: 1.2e9 pairs for the reference
 #else
-  GTEST_SKIP() << "all pairs of 2btv.pdb take about a minute in an unoptimised build; run the optimised tests";
+  GTEST_SKIP()
+      << "all pairs of 2btv.pdb take about a minute in an unoptimised build; run the optimised tests";
 #endif
 }
 
@@ -95,7 +96,8 @@ std::vector<Atom> denseCloud(int count, float side, unsigned seed) {
   const char elements[] = "CNOPSHX";
   std::vector<Atom> atoms;
   for (int i = 0; i < count; ++i)
-    atoms.push_back(atomAt(elements[random() % 7], coordinate(random), coordinate(random), coordinate(random)));
+    atoms.push_back(
+        atomAt(elements[random() % 7], coordinate(random), coordinate(random), coordinate(random)));
   return atoms;
 }
 
