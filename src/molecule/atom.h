@@ -32,6 +32,25 @@ struct Atom {
 
   // The element letter: column 14, the second character of the name.
   char element() const { return name[1]; }
+
+  // True when the group has an empty slot left.
+  bool hasFreeSlot(BondKind group) const {
+    for (std::int32_t slot : bonds[group])
+      if (slot == kEmptySlot) return true;
+    return false;
+  }
+
+  // Stores partner in the group's first empty slot; false (and nothing
+  // stored) when the group is full.
+  bool addBond(BondKind group, std::int32_t partner) {
+    for (std::int32_t& slot : bonds[group]) {
+      if (slot == kEmptySlot) {
+        slot = partner;
+        return true;
+      }
+    }
+    return false;
+  }
 };
 
 }  // namespace molworld

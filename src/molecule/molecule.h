@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "molecule/atom.h"
 #include "molecule/line_source.h"
@@ -37,8 +38,14 @@ class Molecule {
   // Fills the table from the atom records and widens the bounding box;
   // never fills more records than the table holds. Returns 0.
   int readAtoms();
-  // Fills bond groups 0 to 3 from distances and CONECT records.
+  // Fills bond groups 0 to 3 from distances and CONECT records; never
+  // changes group 4, the table's size or the status.
   void findBonds();
+  // Stores at most one bond: the partner serial of the CONECT line in the
+  // four characters at offset, for the atom of index own, in the given group
+  // of the lower-index atom. Blank, out-of-range and cut-off fields and full
+  // groups store nothing.
+  void addConectBond(BondKind group, std::string_view line, std::size_t offset, std::int32_t own);
 
   std::int32_t atomCount = 0;
   // The bounding box; it starts at the origin and only widens. No minimum z.
@@ -51,6 +58,8 @@ class Molecule {
  private:
   void readAtomRecord(std::string_view line, Atom& atom);
   void widenBox(const Atom& atom);
+  void readConectRecords();
+  void readConectRecord(std::string_view line);
 };
 
 }  // namespace molworld

@@ -19,9 +19,18 @@ constexpr Column kX{30, 8};              // columns 31-38
 constexpr Column kY{38, 8};              // columns 39-46
 constexpr Column kZ{46, 8};              // columns 47-54
 
-// CONECT records: the last four of each five-column serial number.
-constexpr Column kConectOwnSerial{7, 4};  // columns 8-11
+// CONECT records: the last four of each five-column serial number, so only
+// serial numbers up to 9999 are read whole (10234 reads as 234).
 constexpr std::size_t kSerialWidth = 4;
+constexpr Column kConectOwnSerial{7, kSerialWidth};  // columns 8-11
+// Partner fields in the order they are read. Bonded atoms: columns 12-31.
+constexpr Column kConectBonded[] = {
+    {12, kSerialWidth}, {17, kSerialWidth}, {22, kSerialWidth}, {27, kSerialWidth}};
+// Hydrogen-bonded atoms: columns 32-41, then 47-56.
+constexpr Column kConectHydrogenBonded[] = {
+    {32, kSerialWidth}, {37, kSerialWidth}, {47, kSerialWidth}, {52, kSerialWidth}};
+// Salt-bridged atoms: columns 42-46, then 57-61.
+constexpr Column kConectSaltBridged[] = {{42, kSerialWidth}, {57, kSerialWidth}};
 
 // What a line of PDB text is, as far as molworld cares.
 enum class RecordKind { Atom, Conect, Stop, Other };

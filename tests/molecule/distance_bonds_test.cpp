@@ -1,0 +1,193 @@
+#include "molecule/distance_bonds.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "molecule/molecule.h"
+#include "support/test_support.h"
+
+namespace molworld {
+namespace {
+
+Atom atomAt(char element, float x, float y, float z) {
+  Atom atom;
+  atom.name[0] = ' ';
+  atom.name[1] = element;
+  atom.x = x;
+  atom.y = y;
+  atom.z = z;
+  return atom;
+}
+
+std::vector<Atom> loadAtoms(const std::filesystem::path& path) {
+  Molecule molecule;
+  molecule.openInput(path.string());
+  if (!molecule.input) return {};
+  std::int32_t count = molecule.countAtoms();
+  molecule.atomCount = count;
+  if (count == 0 || molecule.allocateAtoms(count) < 0) return {};
+  molecule.readAtoms();
+  return std::vector<Atom>(molecule.atoms.get(), molecule.atoms.get() + count);
+}
+
+// Runs the grid search and the all-pairs loop on copies of atoms and checks
+// that every slot of every atom is the same; returns the grid's result.
+std::vector<Atom> expectSameAsAllPairs(const std::vector<Atom>& atoms) {
+  std::vector<Atom> grid = atoms, reference = atoms;
+  inferBonds(grid);
+  inferBondsAllPairs(reference);
+  for (std::size_t i = 0; i < atoms.size(); ++i) {
+    for (int g = 0; g < kBondGroups; ++g) {
+      for (int s = 0; s < kBondSlots; ++s) {
+        if (grid[i].bonds[g][s] != reference[i].bonds[g][s]) {
+          ADD_FAILURE() << "atom " << i << " group " << g << " slot " << s << ": grid " << grid[i].bonds[g][s]
+                        << ", all pairs " << reference[i].bonds[g][s];
+          return grid;
+        }
+      }
+    }
+  }
+  return grid;
+}
+
+std::size_t bondCount(const std::vector<Atom>& atoms) {
+  std::size_t count = 0;
+  for (const Atom& atom : atoms)
+    for (std::int32_t slot : atom.bonds[Inferred]) count += slot != kEmptySlot;
+  return count;
+}
+
+void expectSameAsAllPairsOnSharedFile(const char* name) {
+  SCOPED_TRACE(name);
+  std::filesystem::path path = testing::sharedPdb(name);
+  if (path.empty()) GTEST_SKIP() << "../shared/pdb/" << name << " is absent";
+  std::vector<Atom> atoms = loadAtoms(path);
+  ASSERT_FALSE(atoms.empty());
+  std::vector<Atom> bonded = expectSameAsAllPairs(atoms);
+  EXPECT_GT(bondCount(bonded), atoms.size() / 2);
+}
+
+TEST(DistanceBonds, GridMatchesAllPairsOnRealFiles) {
+  // X-ray, nucleic acid with ions, NMR with hydrogens (gzip).
+  for (const char* name : {"1crn.pdb", "4hhb.pdb", "1d66.pdb", "1s40.pdb.gz"}) {
+    expectSameAsAllPairsOnSharedFile(name);
+    if (HasFatalFailure() || IsSkipped()) return;
+  }
+}
+
+TEST(DistanceBonds, GridMatchesAllPairsOnLargestRealFile) {
+#ifdef NDEBUG
+  expectSameAsAllPairsOnSharedFile("2btv.pdb");  // 49,061 atoms: 1.2e9 pairs for the reference
+#else
+  GTEST_SKIP()
+      << "all pairs of 2btv.pdb take about a minute in an unoptimised build; run the optimised tests";
+#endif
+}
+
+// Atoms packed more densely than in any molecule, so that many have more
+// than eight partners in range; all six element letters and one other.
+std::vector<Atom> denseCloud(int count, float side, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<float> coordinate(-side / 2, side / 2);
+  const char elements[] = "CNOPSHX";
+  std::vector<Atom> atoms;
+  for (int i = 0; i < count; ++i)
+    atoms.push_back(
+        atomAt(elements[random() % 7], coordinate(random), coordinate(random), coordinate(random)));
+  return atoms;
+}
+
+// Pairs whose distance is the bond limit, on the cell boundaries (multiples
+// of 2.5) on each axis and on the diagonal, and phosphorus pairs 2.46 apart
+// (the longest bond) swept in small steps along each axis, so that a cell
+// narrower than the longest bond splits some of them.
+std::vector<Atom> limitPairsOnCellBoundaries() {
+  std::vector<Atom> atoms;
+  for (int step = 0; step < 200; ++step) {
+    float start = -5 + 0.05f * float(step), far = 100 + 10 * float(step);
+    for (float length : {2.46f, 2.45f}) {
+      atoms.push_back(atomAt('P', start, far, 0));
+      atoms.push_back(atomAt('P', start + length, far, 0));
+      atoms.push_back(atomAt('P', far, 0, start));
+      atoms.push_back(atomAt('P', far, 0, start + length));
+    }
+    atoms.push_back(atomAt('P', 0, start, far));
+    atoms.push_back(atomAt('P', 0, start + 2.46f, far));
+  }
+  for (float boundary : {-5.0f, -2.5f, 0.0f, 2.5f, 5.0f}) {
+    atoms.push_back(atomAt('P', boundary - 1.23f, 40, 0));
+    atoms.push_back(atomAt('P', boundary + 1.23f, 40, 0));
+    atoms.push_back(atomAt('C', 60, boundary, 0));
+    atoms.push_back(atomAt('C', 60, boundary + 1.82f, 0));
+    atoms.push_back(atomAt('S', boundary, boundary, boundary));
+    atoms.push_back(atomAt('S', boundary + 1.25f, boundary + 1.25f, boundary + 1.25f));
+    atoms.push_back(atomAt('O', -30, 0, boundary - 0.65f));
+    atoms.push_back(atomAt('O', -30, 0, boundary + 0.65f));
+  }
+  return atoms;
+}
+
+TEST(DistanceBonds, GridMatchesAllPairsOnSyntheticCases) {
+  struct Case {
+    const char* name;
+    std::vector<Atom> atoms;
+  };
+  std::vector<Atom> onePoint(30, atomAt('C', 1.25f, -2.5f, 7.5f));
+  std::vector<Atom> withNaN = denseCloud(200, 6, 3);
+  for (std::size_t i = 0; i < withNaN.size(); i += 3) (i % 2 ? withNaN[i].x : withNaN[i].z) = NAN;
+  std::vector<Case> cases = {
+      {"no atoms", {}},
+      {"one atom", {atomAt('C', 0, 0, 0)}},
+      {"dense cloud", denseCloud(1500, 10, 1)},
+      {"very dense cloud", denseCloud(400, 3, 2)},
+      {"NaN coordinates", withNaN},
+      {"all atoms at one point", onePoint},
+      {"limit distances on cell boundaries", limitPairsOnCellBoundaries()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    expectSameAsAllPairs(c.atoms);
+  }
+  // Two spot checks of what both agree on.
+  std::vector<Atom> bonded = expectSameAsAllPairs(onePoint);
+  EXPECT_EQ(bonded[0].bonds[Inferred][7], 8);
+  EXPECT_EQ(bonded[25].bonds[Inferred][3], 29);
+  EXPECT_EQ(bonded[25].bonds[Inferred][4], kEmptySlot);
+  EXPECT_GT(bondCount(expectSameAsAllPairs(limitPairsOnCellBoundaries())), 600u);
+}
+
+// Far-apart and huge coordinates must neither allocate a grid spanning the
+// space between them nor lose or invent bonds.
+TEST(DistanceBonds, FarApartAndHugeCoordinates) {
+  const float kilometres10 = 1e14f;  // in Angstrom
+  std::vector<Atom> atoms = {
+      atomAt('C', 0, 0, 0),
+      atomAt('C', kilometres10, 0, 0),
+      atomAt('C', 1.5f, 0, 0),
+      atomAt('C', kilometres10 + 1.5f * 0, 0, 1.5f),
+      atomAt('N', 1e30f, 1e30f, 1e30f),
+      atomAt('N', 1e30f, 1e30f, 1e30f),
+      atomAt('O', -1e30f, 0, -1e30f),
+      atomAt('S', FLT_MAX, -FLT_MAX, FLT_MAX),
+      atomAt('S', FLT_MAX, -FLT_MAX, FLT_MAX),
+      atomAt('C', INFINITY, 0, 0),
+      atomAt('C', INFINITY, 0, 0),
+      atomAt('C', -INFINITY, NAN, 0),
+  };
+  std::vector<Atom> bonded = expectSameAsAllPairs(atoms);
+  EXPECT_EQ(bonded[0].bonds[Inferred][0], 2);
+  EXPECT_EQ(bonded[1].bonds[Inferred][0], 3);
+  EXPECT_EQ(bonded[4].bonds[Inferred][0], 5);  // the same point, far out
+  EXPECT_EQ(bonded[7].bonds[Inferred][0], 8);
+  EXPECT_EQ(bondCount(bonded), 4u);
+
+  std::vector<Atom> twoAtoms = {atomAt('C', -kilometres10 / 2, 0, 0), atomAt('C', kilometres10 / 2, 0, 0)};
+  EXPECT_EQ(bondCount(expectSameAsAllPairs(twoAtoms)), 0u);
+}
+
+}  // namespace
+}  // namespace molworld
