@@ -72,12 +72,13 @@ class Converter {
   Rgb hydrogenColor{1.0f, 1.0f, 1.0f};
   Rgb sulfurColor{0.8f, 0.8f, 0.1f};
   Rgb bondColors[4] = {{0.4f, 0.4f, 0.4f}, {0.5f, 0.5f, 0.5f}, {0.6f, 0.6f, 0.6f}, {0.7f, 0.7f, 0.7f}};
-  // A slate-blue sky that lightens towards the horizon over a darker ground:
-  // calm, and every element colour (dark grey carbon to white hydrogen) reads on it.
-  Rgb skyColor[6] = {{0.16f, 0.20f, 0.28f}, {0.20f, 0.25f, 0.34f}, {0.25f, 0.31f, 0.41f},
-                     {0.31f, 0.37f, 0.47f}, {0.38f, 0.44f, 0.53f}, {0.45f, 0.50f, 0.58f}};
+  // A mid-tone blue-grey sky that lightens towards the horizon and a ground
+  // that darkens away from it, seamless at the horizon: calm, and every
+  // element colour, dark grey carbon and white hydrogen alike, reads on it.
+  Rgb skyColor[6] = {{0.30f, 0.36f, 0.46f}, {0.36f, 0.42f, 0.52f}, {0.43f, 0.49f, 0.58f},
+                     {0.50f, 0.56f, 0.64f}, {0.56f, 0.61f, 0.69f}, {0.62f, 0.67f, 0.74f}};
   float skyAngle[5] = {0.35f, 0.70f, 1.05f, 1.35f, 1.57f};
-  Rgb groundColor[3] = {{0.45f, 0.50f, 0.58f}, {0.30f, 0.34f, 0.40f}, {0.18f, 0.20f, 0.24f}};
+  Rgb groundColor[3] = {{0.36f, 0.40f, 0.46f}, {0.50f, 0.55f, 0.62f}, {0.62f, 0.67f, 0.74f}};
   float groundAngle[2] = {1.2f, 1.57f};
   float lastBondHeight = 0;
   // Whether the current document holds a cylinder named BOND yet; the
