@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <system_error>
 
 namespace molworld {
 namespace {
@@ -69,6 +70,12 @@ struct BlockDeflater::Job {
   std::uint32_t crc = 0;
   bool ok = false;
   bool done = false;
+
+  void compress(RawDeflate& deflater) {
+    ok = deflater.compress(dictionary, text, last, compressed);
+    crc = static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+  }
 };
 
 BlockDeflater::BlockDeflater(Writer writer, int level, unsigned threads)
@@ -76,7 +83,11 @@ BlockDeflater::BlockDeflater(Writer writer, int level, unsigned threads)
   if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
   maxInFlight_ = 2 * threads;
   current_.reserve(kBlockSize);
-  for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
+  try {
+    for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
+  } catch (const std::system_error&) {
+    // Fewer threads than asked for; with none at all, submit compresses.
+  }
 }
 
 BlockDeflater::~BlockDeflater() {
@@ -102,7 +113,7 @@ bool BlockDeflater::add(std::string_view text) {
 
 bool BlockDeflater::finish() {
   if (finished_) return good_;
-  submit(true);
+  if (good_) submit(true);
   finished_ = true;
   while (!inFlight_.empty()) writeOldest();
   std::string trailer;
@@ -120,7 +131,11 @@ void BlockDeflater::submit(bool last) {
   std::size_t keep = std::min(kDictionarySize, job->text.size());
   dictionary_.assign(job->text, job->text.size() - keep, keep);
   current_.reserve(kBlockSize);
-  {
+  if (workers_.empty()) {
+    RawDeflate deflater(level_);
+    job->compress(deflater);
+    job->done = true;
+  } else {
     std::lock_guard lock(mutex_);
     todo_.push_back(job.get());
   }
@@ -174,9 +189,7 @@ void BlockDeflater::work() {
     Job& job = *todo_.front();
     todo_.pop_front();
     lock.unlock();
-    job.ok = deflater.compress(job.dictionary, job.text, job.last, job.compressed);
-    job.crc = static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(job.text.data()), static_cast<uInt>(job.text.size())));
+    job.compress(deflater);
     lock.lock();
     job.done = true;
     jobDone_.notify_all();
