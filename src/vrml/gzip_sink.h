@@ -1,27 +1,62 @@
 #pragma once
-// The world file: gzip at the level its mode asks for, written through zlib.
+// The world file: one gzip member at the level its mode asks for. Small
+// worlds go through one zlib stream; once the text outgrows a threshold the
+// rest is compressed in blocks on every core (vrml/block_deflater.h). Either
+// way the file decompresses to the same bytes.
 #include <zlib.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
+#include "vrml/block_deflater.h"
 #include "vrml/output_sink.h"
 
 namespace molworld {
 
+struct GzipOptions {
+  int level = 9;
+  // Worker threads of the block back end; 0: one per core.
+  unsigned threads = 0;
+  // Text held back before the choice of back end: at least this much goes
+  // to blocks, less to the single stream.
+  std::size_t blockThreshold = 4 * 1024 * 1024;
+};
+
+// The level of a zlib write mode made of 'w', an optional 'b' and an
+// optional level digit 1 to 9 ("w9", "wb9", "w"); -1 for any other mode.
+int gzipWriteLevel(const char* mode);
+
 class GzipSink : public OutputSink {
  public:
   // Opens path with a zlib mode such as "w9"; none when the open fails.
+  // Modes other than plain writes at a level go through zlib's gzopen alone.
   static std::unique_ptr<GzipSink> open(const std::string& path, const char* mode);
+  // Creates or truncates path; none when that fails or the level is not 1 to 9.
+  static std::unique_ptr<GzipSink> open(const std::string& path, const GzipOptions& options);
   ~GzipSink() override;
+
+  // True once the block back end has taken over.
+  bool parallel() const { return parallel_; }
 
  protected:
   bool consume(std::string_view chunk) override;
   bool close() override;
 
  private:
-  explicit GzipSink(gzFile file) : file_(file) {}
-  gzFile file_;
+  GzipSink(int fd, const GzipOptions& options) : fd_(fd), options_(options) {}
+  explicit GzipSink(gzFile file) : stream_(file) {}
+  void startBlocks();
+  bool writeFd(std::string_view bytes);
+  bool writeStream(std::string_view text);
+  bool closeSingleStream();
+
+  int fd_ = -1;
+  gzFile stream_ = nullptr;
+  GzipOptions options_;
+  std::string pending_;
+  std::unique_ptr<BlockDeflater> blocks_;
+  bool parallel_ = false;
 };
 
 }  // namespace molworld
