@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
@@ -11,8 +12,6 @@
 
 namespace molworld {
 namespace {
-
-constexpr std::size_t kBlockSize = 1 << 20;
 
 // The white space of scanf in the C locale.
 bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -35,6 +34,9 @@ bool parseTriangleReal(std::string_view token, float& value) {
   if (p != end && (*p == '+' || *p == '-')) ++p;
   if (p == end || *p == '+' || *p == '-') return false;
   bool hex = end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
+  // from_chars would take a sign, inf or nan after the 0x as well: strtof
+  // reads such a token as 0 followed by letters, no number as a whole.
+  if (hex && (end - p == 2 || !(std::isxdigit(static_cast<unsigned char>(p[2])) || p[2] == '.'))) return false;
   auto [ptr, ec] = hex ? std::from_chars(p + 2, end, value, std::chars_format::hex)
                        : std::from_chars(p, end, value, std::chars_format::general);
   if (ptr != end) return false;
@@ -49,13 +51,14 @@ bool parseTriangleReal(std::string_view token, float& value) {
   return true;
 }
 
-std::unique_ptr<TriangleReader> TriangleReader::open(const std::filesystem::path& path) {
+std::unique_ptr<TriangleReader> TriangleReader::open(const std::filesystem::path& path,
+                                                     std::size_t blockSize) {
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  return std::unique_ptr<TriangleReader>(new TriangleReader(fd));
+  return std::unique_ptr<TriangleReader>(new TriangleReader(fd, blockSize < 1 ? 1 : blockSize));
 }
 
-TriangleReader::TriangleReader(int fd) : fd_(fd), block_(kBlockSize) {}
+TriangleReader::TriangleReader(int fd, std::size_t blockSize) : fd_(fd), block_(blockSize) {}
 
 TriangleReader::~TriangleReader() { ::close(fd_); }
 

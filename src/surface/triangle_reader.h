@@ -19,6 +19,7 @@
 namespace molworld {
 
 constexpr const char* kTriangleFileName = "tmp4surf.tri";
+constexpr std::size_t kTriangleBlockSize = 1 << 20;
 
 // The 18 reals of one record: per corner x, y, z, nx, ny, nz.
 constexpr int kCornerValues = 6;
@@ -27,8 +28,10 @@ using TriangleCorners = float[kRecordReals];
 
 class TriangleReader {
  public:
-  // A reader at the start of the file; none when it cannot be opened.
-  static std::unique_ptr<TriangleReader> open(const std::filesystem::path& path);
+  // A reader at the start of the file; none when it cannot be opened. A
+  // smaller block (tests) moves the block edges into small files.
+  static std::unique_ptr<TriangleReader> open(const std::filesystem::path& path,
+                                              std::size_t blockSize = kTriangleBlockSize);
   ~TriangleReader();
   TriangleReader(const TriangleReader&) = delete;
   TriangleReader& operator=(const TriangleReader&) = delete;
@@ -48,7 +51,7 @@ class TriangleReader {
   bool failed() const { return failed_; }
 
  private:
-  explicit TriangleReader(int fd);
+  TriangleReader(int fd, std::size_t blockSize);
   bool nextToken(std::string_view& token);
   bool refill();
 

@@ -55,7 +55,9 @@ TEST(TriangleReader, RealTokensReadLikeScanfGIntoFloat) {
       EXPECT_EQ(std::signbit(value), std::signbit(expected));
     }
   }
-  for (const char* token : {"", "x", "1e", "0x", "1.5.2", "+-1", "--1", "1,5", "12abc", "nan("}) {
+  // After 0x only hex digits or a point: strtof reads "0xinf" as 0 and letters.
+  for (const char* token : {"", "x", "1e", "0x", "1.5.2", "+-1", "--1", "1,5", "12abc", "nan(", "0xinf", "0x-1",
+                            "-0xnan", "0x+1", "0x.p1"}) {
     SCOPED_TRACE(token);
     float value;
     EXPECT_FALSE(parseTriangleReal(token, value));
