@@ -28,9 +28,12 @@ ConversionStatus Converter::loadPdb(std::unique_ptr<LineSource> source) {
   return loadOpenedInput();
 }
 
+// A read error in any pass (a gzip stream cut short, a failing disk) would
+// silently leave out atoms or bonds: the input is then refused as a whole.
 ConversionStatus Converter::loadOpenedInput() {
   Molecule& m = *molecule;
   m.atomCount = m.countAtoms();
+  if (m.input->failed()) return refuseInput();
   if (m.atomCount == 0) return -2;
   console << "DEBUG: Total atoms = " << m.atomCount << std::endl;
   if (m.allocateAtoms(m.atomCount) < 0) {
@@ -38,9 +41,20 @@ ConversionStatus Converter::loadOpenedInput() {
     return -10;
   }
   m.readAtoms();
+  if (m.input->failed()) return refuseInput();
   console << "DEBUG: Got atom list." << std::endl;
   m.findBonds();
+  if (m.input->failed()) return refuseInput();
   return 0;
+}
+
+ConversionStatus Converter::refuseInput() {
+  Molecule& m = *molecule;
+  m.atoms.reset();
+  m.atomCount = 0;
+  m.maxX = m.maxY = m.maxZ = m.minX = m.minY = 0;
+  m.status = -4;
+  return -4;
 }
 
 int Converter::convert(const std::string& outputPath, int displayMode, const char* openMode) {

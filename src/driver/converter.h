@@ -26,7 +26,8 @@ class Converter {
   Converter& operator=(const Converter&) = delete;
 
   // Loads atoms and bonds; returns 0, -2 (no atom record), -4 (input not
-  // opened) or -10 (no memory for the atom table).
+  // opened, or a read error in any pass: then no atoms are kept) or -10
+  // (no memory for the atom table).
   ConversionStatus loadPdb(const std::string& path);
   // Loads from an already open source; the same results.
   ConversionStatus loadPdb(std::unique_ptr<LineSource> source);
@@ -105,6 +106,8 @@ class Converter {
 
  private:
   ConversionStatus loadOpenedInput();
+  // Drops what was read of an input that failed; returns -4.
+  ConversionStatus refuseInput();
   int writeOpenedOutput(int displayMode);
 };
 

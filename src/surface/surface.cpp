@@ -36,14 +36,15 @@ void writeSurface(Converter& converter) {
   }
   // Our lines come out before anything surf prints on its standard error.
   converter.console << std::flush;
-  bool started = runSurfaceProgram();
-  auto triangles = TriangleReader::open(kTriangleFileName);
+  SurfaceProgramEnd end = runSurfaceProgram();
+  // A program that crashed may have left half a surface: none is drawn.
+  auto triangles = end == SurfaceProgramEnd::Killed ? nullptr : TriangleReader::open(kTriangleFileName);
   if (!triangles) {
     converter.console << kSurfError;
     failSurface(converter);
     return;
   }
-  if (!started || !writeSurfaceMesh(converter, groups, *triangles)) failSurface(converter);
+  if (end == SurfaceProgramEnd::NotStarted || !writeSurfaceMesh(converter, groups, *triangles)) failSurface(converter);
 }
 
 }  // namespace molworld

@@ -7,8 +7,9 @@ class Converter;
 // Writes the atoms to tmp4surf, runs ./surf on it and writes the triangles
 // it leaves in tmp4surf.tri as the body of the world. A stale triangle file
 // is removed first; when no surface can be had ("Surf error." on the
-// console where the triangle file is missing) the status becomes
-// kSurfaceTrouble, unless an earlier failure is already recorded.
+// console where the triangle file is missing or surf died by a signal, whose
+// partial file is then not read) the status becomes kSurfaceTrouble, unless
+// an earlier failure is already recorded.
 void writeSurface(Converter& converter);
 
 }  // namespace molworld
