@@ -136,3 +136,28 @@ test('a USE takes the nearest DEF before it, not a later re-definition', async (
   });
   assert.deepEqual(seen, expected);
 });
+
+test('a world from anywhere but this site is refused before anything is fetched', async () => {
+  const world = convert(molworld, kExample, dir, 'refused.wrl.gz', 0).world;
+  const server = await startServer(world);
+  const page = await chromium.newPage({ viewport: { width: kWidth, height: kHeight } });
+  const outside = [];
+  await page.route('**/*', (route) => {
+    if (route.request().url().startsWith(`${server.origin}/`)) return route.continue();
+    outside.push(route.request().url());
+    return route.abort();
+  });
+  try {
+    for (const param of ['http://example.invalid/x.wrl.gz', '//example.invalid/x.wrl', '../refused.wrl.gz', '/refused.wrl.gz', 'refused.txt']) {
+      await page.goto(`${server.origin}/?world=${encodeURIComponent(param)}`);
+      await page.waitForFunction(() => window.molworldView?.state, null, { timeout: 30000 });
+      const state = await page.evaluate(() => window.molworldView);
+      assert.equal(state.state, 'error', param);
+      assert.match(state.message, /Not a world beside this page/, param);
+    }
+    assert.deepEqual(outside, []);
+  } finally {
+    await page.close();
+    await server.stop();
+  }
+});
