@@ -49,7 +49,7 @@ const show = async () => {
     await showSize(world);
     const browser = X3D.getBrowser(document.querySelector('x3d-canvas'));
     await browser.loadURL(new X3D.MFString(world));
-    status('ready', 'shown');
+    status('ready', '');
   } catch (error) {
     status('error', `Cannot show ${world}: ${error.message ?? error}`);
   }
