@@ -11,7 +11,7 @@ import {
   requireViewerPackages, skip, sourceDir, startServer, worldText,
 } from './support.mjs';
 
-const [molworld, surf] = process.argv.slice(2);
+const [molworld, surf] = process.argv.slice(2).map((arg) => (arg ? path.resolve(arg) : ''));
 if (!molworld || !fs.existsSync(molworld)) skip(`molworld is not built: ${molworld}`);
 requireViewerPackages();
 
