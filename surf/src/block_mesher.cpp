@@ -20,16 +20,6 @@ Vec3 pointPos(const Grid& g, BlockKey b, int i, int j, int k) {
           g.origin.z + g.h * static_cast<double>(b.z * kB + k)};
 }
 
-// Candidate spheres for every point of the box centred at c with half-diagonal rho.
-void candidatesNear(const MeshInputs& in, Vec3 c, double rho, const std::vector<std::uint32_t>& from,
-                    std::vector<std::uint32_t>& out) {
-  out.clear();
-  for (std::uint32_t i : from) {
-    double lim = in.balls.radius[i] + in.field.reach() + rho;
-    if (norm2(c - in.balls.centre[i]) < lim * lim) out.push_back(i);
-  }
-}
-
 // Sphere lists and quick inside/outside verdicts per sub-block; false when the
 // whole block is decided (no surface).
 bool prepareSubBlocks(const MeshInputs& in, BlockKey key, BlockScratch& s) {
@@ -40,11 +30,9 @@ bool prepareSubBlocks(const MeshInputs& in, BlockKey key, BlockScratch& s) {
   double r = in.balls.maxRadius + in.field.reach() + rho;
   s.blockCand.clear();
   in.index.query(c - Vec3{r, r, r}, c + Vec3{r, r, r}, s.blockCand);
-  std::vector<std::uint32_t> all;
-  candidatesNear(in, c, rho, s.blockCand, all);
-  s.blockCand.swap(all);
-  if (in.field.classifyRegion(c, rho, s.blockCand) != 0) return false;
-  s.subCand.resize(kS * kS * kS);
+  in.field.region(c, rho, s.blockCand, s.block);
+  if (in.field.classifyRegion(c, rho, s.block.spheres) != 0) return false;
+  s.sub.resize(kS * kS * kS);
   s.subClass.resize(kS * kS * kS);
   double subHalf = 0.5 * Grid::kSub * h, subRho = subHalf * std::sqrt(3.0) * 1.0001;
   bool any = false;
@@ -53,8 +41,8 @@ bool prepareSubBlocks(const MeshInputs& in, BlockKey key, BlockScratch& s) {
       for (int x = 0; x < kS; ++x) {
         int id = x + kS * (y + kS * z);
         Vec3 sc = lo + Vec3{(2 * x + 1) * subHalf, (2 * y + 1) * subHalf, (2 * z + 1) * subHalf};
-        candidatesNear(in, sc, subRho, s.blockCand, s.subCand[id]);
-        s.subClass[id] = in.field.classifyRegion(sc, subRho, s.subCand[id]);
+        in.field.region(sc, subRho, s.block.spheres, s.sub[id]);
+        s.subClass[id] = in.field.classifyRegion(sc, subRho, s.sub[id].spheres);
         any = any || s.subClass[id] == 0;
       }
   return any;
@@ -75,7 +63,7 @@ void sampleValues(const MeshInputs& in, BlockKey key, BlockScratch& s) {
         else if (s.subClass[sub] < 0)
           v = -in.field.probe();
         else
-          v = in.field.eval(pointPos(in.grid, key, i, j, k), s.subCand[sub], s.field).g;
+          v = in.field.eval(pointPos(in.grid, key, i, j, k), s.sub[sub]).g;
       }
 }
 
@@ -93,9 +81,8 @@ std::uint32_t vertexOnEdge(const MeshInputs& in, BlockKey key, CubeAt cube, int 
   Vec3 a = pointPos(in.grid, key, cube.i + (c0 & 1), cube.j + (c0 >> 1 & 1), cube.k + (c0 >> 2 & 1));
   Vec3 b = pointPos(in.grid, key, cube.i + (c1 & 1), cube.j + (c1 >> 1 & 1), cube.k + (c1 >> 2 & 1));
   double ga = s.value[p0], gb = s.value[cube.corner(c1)];
-  const auto& cand = s.subCand[subId(cube.i, cube.j, cube.k)];
-  MeshVertex v = ga > 0 ? edgeRoot(in.field, a, ga, b, gb, cand, s.field)
-                        : edgeRoot(in.field, b, gb, a, ga, cand, s.field);
+  const Region& r = s.sub[subId(cube.i, cube.j, cube.k)];
+  MeshVertex v = ga > 0 ? edgeRoot(in.field, a, ga, b, gb, r) : edgeRoot(in.field, b, gb, a, ga, r);
   s.edgeVertex[slot] = static_cast<std::int32_t>(mesh.vertices.size());
   mesh.vertices.push_back(v);
   return static_cast<std::uint32_t>(mesh.vertices.size() - 1);
@@ -103,8 +90,8 @@ std::uint32_t vertexOnEdge(const MeshInputs& in, BlockKey key, CubeAt cube, int 
 
 // A point inside the polygon for loops that have no safe fan apex: the mean of
 // its corners, pulled back onto the surface by two Newton steps.
-std::uint32_t centreVertex(const MeshInputs& in, const std::vector<std::uint32_t>& ids,
-                           const std::vector<std::uint32_t>& cand, BlockScratch& s, BlockMesh& mesh) {
+std::uint32_t centreVertex(const MeshInputs& in, const std::vector<std::uint32_t>& ids, const Region& r,
+                           BlockMesh& mesh) {
   Vec3 p{0, 0, 0}, n{0, 0, 0};
   for (std::uint32_t id : ids) {
     const MeshVertex& v = mesh.vertices[id];
@@ -112,7 +99,7 @@ std::uint32_t centreVertex(const MeshInputs& in, const std::vector<std::uint32_t
     n = n + Vec3{v.normal[0], v.normal[1], v.normal[2]};
   }
   for (int step = 0; step < 2; ++step) {
-    Sample smp = in.field.eval(p, cand, s.field);
+    Sample smp = in.field.eval(p, r);
     if (smp.patch == Patch::Outside || smp.patch == Patch::Deep) break;
     p = p + smp.g * smp.normal;
     n = smp.normal;
@@ -147,7 +134,7 @@ void meshCube(const MeshInputs& in, BlockKey key, CubeAt cube, BlockScratch& s, 
   unsigned pattern = 0;
   for (int c = 0; c < 8; ++c) pattern |= (s.value[cube.corner(c)] > 0 ? 1u : 0u) << c;
   if (pattern == 0 || pattern == 255) return;
-  const auto& cand = s.subCand[subId(cube.i, cube.j, cube.k)];
+  const Region& r = s.sub[subId(cube.i, cube.j, cube.k)];
   std::vector<std::uint32_t> ids;
   for (const CubeLoop& loop : in.table.loops(pattern)) {
     ids.clear();
@@ -155,11 +142,11 @@ void meshCube(const MeshInputs& in, BlockKey key, CubeAt cube, BlockScratch& s, 
     std::size_t n = ids.size();
     if (loop.apex >= 0) {
       std::size_t a = static_cast<std::size_t>(loop.apex);
-      for (std::size_t j = 1; j + 1 < n; ++j) addTriangle(in, ids[a], ids[(a + j) % n], ids[(a + j + 1) % n], cand, mesh);
+      for (std::size_t j = 1; j + 1 < n; ++j) addTriangle(in, ids[a], ids[(a + j) % n], ids[(a + j + 1) % n], r.spheres, mesh);
       continue;
     }
-    std::uint32_t mid = centreVertex(in, ids, cand, s, mesh);
-    for (std::size_t j = 0; j < n; ++j) addTriangle(in, mid, ids[j], ids[(j + 1) % n], cand, mesh);
+    std::uint32_t mid = centreVertex(in, ids, r, mesh);
+    for (std::size_t j = 0; j < n; ++j) addTriangle(in, mid, ids[j], ids[(j + 1) % n], r.spheres, mesh);
   }
 }
 

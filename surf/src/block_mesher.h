@@ -35,9 +35,9 @@ struct MeshInputs {
 
 // Per-worker buffers reused from block to block.
 struct BlockScratch {
-  FieldScratch field;
   std::vector<std::uint32_t> blockCand;
-  std::vector<std::vector<std::uint32_t>> subCand;
+  Region block;
+  std::vector<Region> sub;
   std::vector<int> subClass;
   std::vector<double> value;
   std::vector<std::int32_t> edgeVertex;

@@ -35,14 +35,13 @@ double nextGuess(const Sample& s, Vec3 a, Vec3 e, double t, double lo, double hi
 
 }  // namespace
 
-MeshVertex edgeRoot(const SurfaceField& field, Vec3 in, double ga, Vec3 out, double gb,
-                    const std::vector<std::uint32_t>& cand, FieldScratch& s) {
+MeshVertex edgeRoot(const SurfaceField& field, Vec3 in, double ga, Vec3 out, double gb, const Region& region) {
   Vec3 e = out - in;
   double lo = 0, hi = 1;
   double t = std::clamp(ga / (ga - gb), 0.02, 0.98);
   Sample smp;
   for (int step = 0; step < kMaxSteps; ++step) {
-    smp = field.eval(in + t * e, cand, s);
+    smp = field.eval(in + t * e, region);
     if (std::fabs(smp.g) < 1e-9) break;
     (smp.g > 0 ? lo : hi) = t;
     if (hi - lo < 1e-9) break;

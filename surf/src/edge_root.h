@@ -11,7 +11,6 @@ namespace surf {
 // straight to exact sphere intersections on contact and corner patches. The
 // point keeps at least 1% of the segment from either end, so no two vertices of
 // a mesh coincide. Same inputs: same bits.
-MeshVertex edgeRoot(const SurfaceField& field, Vec3 in, double ga, Vec3 out, double gb,
-                    const std::vector<std::uint32_t>& cand, FieldScratch& s);
+MeshVertex edgeRoot(const SurfaceField& field, Vec3 in, double ga, Vec3 out, double gb, const Region& region);
 
 }  // namespace surf

@@ -80,10 +80,7 @@ Mesh buildSurface(const std::vector<Sphere>& spheres, const SurfaceRequest& req)
   grid.h = req.spacing;
   grid.origin = gridOrigin(balls, grid.h);
   AtomIndex index(balls.centre, std::max(balls.maxRadius, 1.0));
-  ProbeFeatures features;
-  features.circles.resize(balls.centre.size());
-  features.corners.resize(balls.centre.size());
-  if (ses) features = buildProbeFeatures(balls, index, req.threads);
+  ProbeFeatures features = buildProbeFeatures(balls, index, req.threads);
   SurfaceField field(balls, features, ses ? req.probe : 0, 1.01 * grid.h);
   CubeTable table;
   MeshInputs in{grid, balls, tagRadius, index, field, table};

@@ -11,37 +11,28 @@ Vec3 unitOr(Vec3 v, Vec3 fallback) {
   return l > 1e-300 ? (1 / l) * v : fallback;
 }
 
-void gatherNear(const Balls& b, Vec3 x, double reach, const std::vector<std::uint32_t>& cand,
-                FieldScratch& s) {
-  s.idx.clear();
-  s.dist.clear();
-  s.depth.clear();
-  if (s.stamp.size() != b.centre.size()) {
-    s.stamp.assign(b.centre.size(), 0);
-    s.slot.assign(b.centre.size(), 0);
-    s.now = 0;
-  }
-  if (++s.now == 0) {
-    std::fill(s.stamp.begin(), s.stamp.end(), 0);
-    s.now = 1;
-  }
-  for (std::uint32_t i : cand) {
-    double lim = b.radius[i] + reach;
-    double d2 = norm2(x - b.centre[i]);
-    if (d2 >= lim * lim) continue;
-    double d = std::sqrt(d2);
-    s.stamp[i] = s.now;
-    s.slot[i] = static_cast<std::uint32_t>(s.idx.size());
-    s.idx.push_back(i);
-    s.dist.push_back(d);
-    s.depth.push_back(b.radius[i] - d);
-  }
-}
-
 }  // namespace
 
 SurfaceField::SurfaceField(const Balls& balls, const ProbeFeatures& features, double probe, double cap)
     : balls_(balls), features_(features), probe_(probe), cap_(cap) {}
+
+void SurfaceField::region(Vec3 c, double rho, const std::vector<std::uint32_t>& from, Region& out) const {
+  out.spheres.clear();
+  out.circles.clear();
+  out.corners.clear();
+  double lim = reach() + rho;
+  for (std::uint32_t i : from) {
+    double r = balls_.radius[i] + lim;
+    if (norm2(c - balls_.centre[i]) < r * r) out.spheres.push_back(i);
+  }
+  if (probe_ == 0) return;
+  for (std::uint32_t i : out.spheres) {
+    for (std::uint32_t k = features_.circleBegin[i]; k < features_.circleBegin[i + 1]; ++k)
+      if (!features_.circles[k].buried && circleDistance(features_.circles[k], c) < lim) out.circles.push_back(k);
+    for (std::uint32_t k = features_.cornerBegin[i]; k < features_.cornerBegin[i + 1]; ++k)
+      if (norm2(features_.corners[k] - c) < lim * lim) out.corners.push_back(k);
+  }
+}
 
 int SurfaceField::classifyRegion(Vec3 c, double rho, const std::vector<std::uint32_t>& cand) const {
   double deepest = -std::numeric_limits<double>::infinity();
@@ -51,85 +42,80 @@ int SurfaceField::classifyRegion(Vec3 c, double rho, const std::vector<std::uint
   return 0;
 }
 
-bool SurfaceField::exposed(Vec3 y, std::uint32_t skipA, std::uint32_t skipB, const FieldScratch& s) const {
-  for (std::uint32_t k : s.idx) {
-    if (k == skipA || k == skipB) continue;
-    double r = balls_.radius[k];
-    if (norm2(y - balls_.centre[k]) < r * r * (1 - 1e-12)) return false;
+bool SurfaceField::exposed(Vec3 y, const std::uint32_t* occ, const std::uint32_t* end, std::uint32_t skip) const {
+  for (; occ != end; ++occ) {
+    if (*occ == skip) continue;
+    double r = balls_.radius[*occ];
+    if (norm2(y - balls_.centre[*occ]) < r * r * (1 - 1e-12)) return false;
   }
   return true;
 }
 
-Sample SurfaceField::eval(Vec3 x, const std::vector<std::uint32_t>& cand, FieldScratch& s) const {
-  gatherNear(balls_, x, reach(), cand, s);
-  std::size_t deep = 0;
-  for (std::size_t k = 1; k < s.idx.size(); ++k)
-    if (s.depth[k] > s.depth[deep]) deep = k;
+Sample SurfaceField::eval(Vec3 x, const Region& r) const {
+  double best2 = 0;  // (distance to the deepest centre)^2 - radius^2, most negative wins
+  std::uint32_t deep = 0;
+  bool inside = false;
+  for (std::uint32_t i : r.spheres) {
+    double rr = balls_.radius[i];
+    double d2 = norm2(x - balls_.centre[i]);
+    if (d2 >= rr * rr) continue;
+    double dd = std::sqrt(d2) - rr;
+    if (!inside || dd < best2) best2 = dd, deep = i, inside = true;
+  }
   Sample out;
-  if (s.idx.empty() || s.depth[deep] <= 0) {
+  if (!inside) {
     out.g = -probe_;
-    out.patch = Patch::Outside;
     return out;
   }
-  double maxDepth = s.depth[deep];
-  std::uint32_t a = s.idx[deep];
-  Vec3 c = balls_.centre[a];
+  double maxDepth = -best2;
+  Vec3 c = balls_.centre[deep];
   Vec3 n = unitOr(x - c, Vec3{1, 0, 0});
+  out.normal = n;
   if (maxDepth >= probe_ + cap_) {
     out.g = cap_;
     out.patch = Patch::Deep;
-    out.normal = n;
     return out;
   }
-  Vec3 y = c + balls_.radius[a] * n;
-  if (probe_ == 0 || exposed(y, a, a, s)) {
+  const std::uint32_t* nb = features_.neighbours.data();
+  if (probe_ == 0 ||
+      exposed(c + balls_.radius[deep] * n, nb + features_.neighbourBegin[deep], nb + features_.neighbourBegin[deep + 1],
+              deep)) {
     out.g = maxDepth - probe_;
-    out.normal = n;
     out.patch = Patch::Contact;
     out.centre = c;
-    out.radius = balls_.radius[a] - probe_;
+    out.radius = balls_.radius[deep] - probe_;
     return out;
   }
-  return fromProbeSet(x, s);
+  return fromProbeSet(x, r);
 }
 
 // Nearest reachable probe centre when it is not the radial projection onto the
 // deepest sphere: an exposed triple point or the nearest point of a circle.
-Sample SurfaceField::fromProbeSet(Vec3 x, const FieldScratch& s) const {
-  double best = probe_ + cap_;
+Sample SurfaceField::fromProbeSet(Vec3 x, const Region& r) const {
+  double best = probe_ + cap_, best2 = best * best;
   Vec3 bestY;
   Patch patch = Patch::Deep;
-  for (std::uint32_t i : s.idx)
-    for (const Vec3& q : features_.corners[i]) {
-      double d2 = norm2(x - q);
-      if (d2 < best * best) {
-        best = std::sqrt(d2);
-        bestY = q;
-        patch = Patch::Corner;
-      }
-    }
-  for (std::size_t k = 0; k < s.idx.size(); ++k) {
-    if (std::fabs(s.depth[k]) >= best) continue;
-    for (const Circle& ci : features_.circles[s.idx[k]]) {
-      if (s.stamp[ci.j] != s.now || std::fabs(s.depth[s.slot[ci.j]]) >= best) continue;
-      Vec3 v = x - ci.centre;
-      Vec3 w = v - dot(v, ci.axis) * ci.axis;
-      Vec3 y = ci.centre + ci.radius * unitOr(w, unitOr(cross(ci.axis, Vec3{1, 0, 0}), Vec3{0, 1, 0}));
-      double d2 = norm2(x - y);
-      if (d2 >= best * best || !exposed(y, s.idx[k], ci.j, s)) continue;
-      best = std::sqrt(d2);
-      bestY = y;
-      patch = Patch::Saddle;
-    }
+  for (std::uint32_t k : r.corners) {
+    double d2 = norm2(x - features_.corners[k]);
+    if (d2 < best2) best2 = d2, bestY = features_.corners[k], patch = Patch::Corner;
+  }
+  const std::uint32_t* occ = features_.occluders.data();
+  for (std::uint32_t k : r.circles) {
+    const Circle& ci = features_.circles[k];
+    Vec3 v = x - ci.centre;
+    Vec3 w = v - dot(v, ci.axis) * ci.axis;
+    Vec3 y = ci.centre + ci.radius * unitOr(w, unitOr(cross(ci.axis, Vec3{1, 0, 0}), Vec3{0, 1, 0}));
+    double d2 = norm2(x - y);
+    if (d2 >= best2 || !exposed(y, occ + ci.occBegin, occ + ci.occEnd, ci.j)) continue;
+    best2 = d2, bestY = y, patch = Patch::Saddle;
   }
   Sample out;
   out.patch = patch;
   if (patch == Patch::Deep) {
     out.g = cap_;
-    out.normal = unitOr(x - balls_.centre[s.idx[0]], Vec3{1, 0, 0});
     return out;
   }
-  out.g = best - probe_;
+  out.g = std::sqrt(best2) - probe_;
   out.normal = unitOr(bestY - x, Vec3{1, 0, 0});
   out.centre = bestY;
   out.radius = probe_;

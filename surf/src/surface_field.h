@@ -10,9 +10,9 @@ namespace surf {
 // Which part of the surface decides the field at a point.
 enum class Patch : std::uint8_t { Outside, Deep, Contact, Corner, Saddle };
 
-// Field value g (> 0 inside the molecule, 0 on the surface, roughly the signed
-// distance), the outward surface normal there, and the sphere of the patch
-// (contact: atom sphere; corner: probe sphere) for exact ray intersections.
+// Field value g (> 0 inside the molecule, 0 on the surface, the signed distance
+// to the surface on contact and probe patches), the outward surface normal there,
+// and the sphere of the patch (contact: atom sphere; corner: probe sphere).
 struct Sample {
   double g = 0;
   Vec3 normal;
@@ -21,12 +21,10 @@ struct Sample {
   double radius = 0;
 };
 
-// Per-thread working memory of field evaluations.
-struct FieldScratch {
-  std::vector<std::uint32_t> idx;
-  std::vector<double> dist, depth;
-  std::vector<std::uint32_t> stamp, slot;
-  std::uint32_t now = 0;
+// What can matter anywhere inside one small box: spheres, circles and exposed
+// triple points that come within reach of it. Built by SurfaceField::region.
+struct Region {
+  std::vector<std::uint32_t> spheres, circles, corners;
 };
 
 // Solvent-excluded surface as the level set {x : dist(x, P) = probe}, where P is
@@ -39,23 +37,24 @@ class SurfaceField {
  public:
   SurfaceField(const Balls& balls, const ProbeFeatures& features, double probe, double cap);
 
-  // Radius around a point within which every sphere that can affect it lies
-  // (compare with |x - centre| - ball radius).
   double reach() const { return probe_ + cap_; }
   double cap() const { return cap_; }
   double probe() const { return probe_; }
 
-  // Evaluates the field at x from the candidate spheres `cand` (sorted, covering
-  // every sphere within reach() of x). Same x and same covering set: same bits.
-  Sample eval(Vec3 x, const std::vector<std::uint32_t>& cand, FieldScratch& s) const;
+  // Fills `out` with what matters inside the ball (c, rho), picked from the
+  // sorted sphere list `from` that must cover it; lists stay in canonical order.
+  void region(Vec3 c, double rho, const std::vector<std::uint32_t>& from, Region& out) const;
 
   // Bounds from the centre of a region of radius rho: +1 every point deep inside,
   // -1 every point outside every ball, 0 undecided.
   int classifyRegion(Vec3 c, double rho, const std::vector<std::uint32_t>& cand) const;
 
+  // The field at x, from a region containing x. Any such region: same bits.
+  Sample eval(Vec3 x, const Region& r) const;
+
  private:
-  bool exposed(Vec3 y, std::uint32_t skipA, std::uint32_t skipB, const FieldScratch& s) const;
-  Sample fromProbeSet(Vec3 x, const FieldScratch& s) const;
+  bool exposed(Vec3 y, const std::uint32_t* occ, const std::uint32_t* end, std::uint32_t skip) const;
+  Sample fromProbeSet(Vec3 x, const Region& r) const;
 
   const Balls& balls_;
   const ProbeFeatures& features_;

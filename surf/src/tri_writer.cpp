@@ -12,7 +12,7 @@
 namespace surf {
 namespace {
 
-constexpr std::size_t kChunk = 1 << 15;     // triangles formatted per task
+constexpr std::size_t kChunk = 1 << 13;     // triangles formatted per task
 constexpr std::size_t kRecordMax = 19 * 24; // generous bound on one record's text
 
 // (block, triangle) pairs, stable-sorted by atom with a counting sort.
@@ -63,11 +63,10 @@ char* appendRecord(char* out, const Mesh& mesh, const std::vector<Sphere>& spher
 
 std::string formatRange(const Mesh& mesh, const std::vector<Sphere>& spheres, const std::vector<std::uint64_t>& order,
                         std::size_t from, std::size_t to) {
-  std::string text((to - from) * kRecordMax, '\0');
-  char* out = text.data();
+  std::vector<char> buf((to - from) * kRecordMax);
+  char* out = buf.data();
   for (std::size_t i = from; i < to; ++i) out = appendRecord(out, mesh, spheres, order[i]);
-  text.resize(static_cast<std::size_t>(out - text.data()));
-  return text;
+  return std::string(buf.data(), out);
 }
 
 // Formats in rounds of threads * kChunk triangles and hands each round's text,
