@@ -20,8 +20,8 @@ Vec3 pointPos(const Grid& g, BlockKey b, int i, int j, int k) {
           g.origin.z + g.h * static_cast<double>(b.z * kB + k)};
 }
 
-// Sphere lists and quick inside/outside verdicts per sub-block; false when the
-// whole block is decided (no surface).
+// Sphere lists and field bounds per sub-block; false when the whole block is
+// decided (no surface).
 bool prepareSubBlocks(const MeshInputs& in, BlockKey key, BlockScratch& s) {
   double h = in.grid.h;
   Vec3 lo = pointPos(in.grid, key, 0, 0, 0);
@@ -31,9 +31,9 @@ bool prepareSubBlocks(const MeshInputs& in, BlockKey key, BlockScratch& s) {
   s.blockCand.clear();
   in.index.query(c - Vec3{r, r, r}, c + Vec3{r, r, r}, s.blockCand);
   in.field.region(c, rho, s.blockCand, s.block);
-  if (in.field.classifyRegion(c, rho, s.block.spheres) != 0) return false;
+  if (in.field.regionBound(c, rho, s.block) != 0) return false;
   s.sub.resize(kS * kS * kS);
-  s.subClass.resize(kS * kS * kS);
+  s.subBound.resize(kS * kS * kS);
   double subHalf = 0.5 * Grid::kSub * h, subRho = subHalf * std::sqrt(3.0) * 1.0001;
   bool any = false;
   for (int z = 0; z < kS; ++z)
@@ -42,8 +42,8 @@ bool prepareSubBlocks(const MeshInputs& in, BlockKey key, BlockScratch& s) {
         int id = x + kS * (y + kS * z);
         Vec3 sc = lo + Vec3{(2 * x + 1) * subHalf, (2 * y + 1) * subHalf, (2 * z + 1) * subHalf};
         in.field.region(sc, subRho, s.block.spheres, s.sub[id]);
-        s.subClass[id] = in.field.classifyRegion(sc, subRho, s.sub[id].spheres);
-        any = any || s.subClass[id] == 0;
+        s.subBound[id] = in.field.regionBound(sc, subRho, s.sub[id]);
+        any = any || s.subBound[id] == 0;
       }
   return any;
 }
@@ -51,20 +51,40 @@ bool prepareSubBlocks(const MeshInputs& in, BlockKey key, BlockScratch& s) {
 int subOf(int i) { return std::min(i / Grid::kSub, kS - 1); }
 int subId(int i, int j, int k) { return subOf(i) + kS * (subOf(j) + kS * subOf(k)); }
 
+// Sign of a point whose lattice neighbours (i +- 1 along each odd axis) are
+// known: the field moves by at most the distance, so a neighbour farther from
+// the surface than that settles it. Otherwise the field is evaluated.
+double inferOrEval(const MeshInputs& in, BlockKey key, BlockScratch& s, int i, int j, int k) {
+  int odd[3] = {i & 1, j & 1, k & 1};
+  double reach = std::sqrt(static_cast<double>(odd[0] + odd[1] + odd[2])) * in.grid.h * (1 + 1e-9);
+  for (int c = 0; c < 8; ++c) {
+    if ((c & ~(odd[0] | odd[1] << 1 | odd[2] << 2)) != 0) continue;
+    int di = odd[0] ? (c & 1 ? 1 : -1) : 0, dj = odd[1] ? (c & 2 ? 1 : -1) : 0, dk = odd[2] ? (c & 4 ? 1 : -1) : 0;
+    double v = s.value[pointId(i + di, j + dj, k + dk)];
+    if (std::fabs(v) > reach) return v > 0 ? 1e-30 : -1e-30;
+  }
+  return in.field.eval(pointPos(in.grid, key, i, j, k), s.sub[subId(i, j, k)]).g;
+}
+
+// Field values (or just their signs) at the block's lattice points: bounds of
+// decided sub-blocks, exact values on the even lattice, inferred signs between.
 void sampleValues(const MeshInputs& in, BlockKey key, BlockScratch& s) {
   s.value.resize(kP * kP * kP);
   for (int k = 0; k < kP; ++k)
     for (int j = 0; j < kP; ++j)
       for (int i = 0; i < kP; ++i) {
-        int sub = subId(i, j, k);
+        double b = s.subBound[subId(i, j, k)];
         double& v = s.value[pointId(i, j, k)];
-        if (s.subClass[sub] > 0)
-          v = in.field.cap();
-        else if (s.subClass[sub] < 0)
-          v = -in.field.probe();
-        else
-          v = in.field.eval(pointPos(in.grid, key, i, j, k), s.sub[sub]).g;
+        if (b != 0)
+          v = b;
+        else if (((i | j | k) & 1) == 0)
+          v = in.field.eval(pointPos(in.grid, key, i, j, k), s.sub[subId(i, j, k)]).g;
       }
+  for (int k = 0; k < kP; ++k)
+    for (int j = 0; j < kP; ++j)
+      for (int i = 0; i < kP; ++i)
+        if (s.subBound[subId(i, j, k)] == 0 && ((i | j | k) & 1) != 0)
+          s.value[pointId(i, j, k)] = inferOrEval(in, key, s, i, j, k);
 }
 
 struct CubeAt {
@@ -80,9 +100,8 @@ std::uint32_t vertexOnEdge(const MeshInputs& in, BlockKey key, CubeAt cube, int 
   if (s.edgeVertex[slot] >= 0) return static_cast<std::uint32_t>(s.edgeVertex[slot]);
   Vec3 a = pointPos(in.grid, key, cube.i + (c0 & 1), cube.j + (c0 >> 1 & 1), cube.k + (c0 >> 2 & 1));
   Vec3 b = pointPos(in.grid, key, cube.i + (c1 & 1), cube.j + (c1 >> 1 & 1), cube.k + (c1 >> 2 & 1));
-  double ga = s.value[p0], gb = s.value[cube.corner(c1)];
   const Region& r = s.sub[subId(cube.i, cube.j, cube.k)];
-  MeshVertex v = ga > 0 ? edgeRoot(in.field, a, ga, b, gb, r) : edgeRoot(in.field, b, gb, a, ga, r);
+  MeshVertex v = s.value[p0] > 0 ? edgeRoot(in.field, a, b, r) : edgeRoot(in.field, b, a, r);
   s.edgeVertex[slot] = static_cast<std::int32_t>(mesh.vertices.size());
   mesh.vertices.push_back(v);
   return static_cast<std::uint32_t>(mesh.vertices.size() - 1);

@@ -117,8 +117,9 @@ void circlesOf(const Balls& b, std::uint32_t i, AtomFeatures& f) {
   }
 }
 
-bool hasCircle(const std::vector<Circle>& cs, std::uint32_t k) {
-  return std::any_of(cs.begin(), cs.end(), [k](const Circle& x) { return x.j == k; });
+// An exposed triple point lies on an exposed part of each of its three circles.
+bool hasOpenCircle(const std::vector<Circle>& cs, std::uint32_t k) {
+  return std::any_of(cs.begin(), cs.end(), [k](const Circle& x) { return x.j == k && !x.buried; });
 }
 
 void cornersOf(const Balls& b, const std::vector<AtomFeatures>& all, std::uint32_t i, AtomFeatures& f) {
@@ -127,7 +128,7 @@ void cornersOf(const Balls& b, const std::vector<AtomFeatures>& all, std::uint32
     for (std::size_t c = a + 1; c < ci.size(); ++c) {
       std::uint32_t j = ci[a].j, k = ci[c].j;
       Vec3 p[2];
-      if (!hasCircle(all[j].circles, k) || !tripleAt(b, i, j, k, p)) continue;
+      if (ci[a].buried || ci[c].buried || !hasOpenCircle(all[j].circles, k) || !tripleAt(b, i, j, k, p)) continue;
       for (const Vec3& q : p)
         if (!buriedBy(b, f.neighbours, q, j, k)) f.corners.push_back(q);
     }

@@ -34,11 +34,16 @@ void SurfaceField::region(Vec3 c, double rho, const std::vector<std::uint32_t>& 
   }
 }
 
-int SurfaceField::classifyRegion(Vec3 c, double rho, const std::vector<std::uint32_t>& cand) const {
+double SurfaceField::regionBound(Vec3 c, double rho, const Region& r) const {
   double deepest = -std::numeric_limits<double>::infinity();
-  for (std::uint32_t i : cand) deepest = std::max(deepest, balls_.radius[i] - norm(c - balls_.centre[i]));
-  if (deepest > probe_ + cap_ + rho) return 1;
-  if (deepest < -rho) return -1;
+  for (std::uint32_t i : r.spheres) deepest = std::max(deepest, balls_.radius[i] - norm(c - balls_.centre[i]));
+  if (deepest > probe_ + cap_ + rho) return std::min(cap_, deepest - probe_ - rho);
+  if (deepest < -rho) return -probe_;
+  // The region reaches rho beyond the cap around c, so the centre value is exact
+  // to cap + rho; the field changes by at most the distance moved.
+  double g = eval(c, r, cap_ + rho).g;
+  if (g > rho) return std::min(cap_, g - rho);
+  if (g < -rho) return std::max(-probe_, g + rho);
   return 0;
 }
 
@@ -51,7 +56,7 @@ bool SurfaceField::exposed(Vec3 y, const std::uint32_t* occ, const std::uint32_t
   return true;
 }
 
-Sample SurfaceField::eval(Vec3 x, const Region& r) const {
+Sample SurfaceField::eval(Vec3 x, const Region& r, double cap) const {
   double best2 = 0;  // (distance to the deepest centre)^2 - radius^2, most negative wins
   std::uint32_t deep = 0;
   bool inside = false;
@@ -71,8 +76,8 @@ Sample SurfaceField::eval(Vec3 x, const Region& r) const {
   Vec3 c = balls_.centre[deep];
   Vec3 n = unitOr(x - c, Vec3{1, 0, 0});
   out.normal = n;
-  if (maxDepth >= probe_ + cap_) {
-    out.g = cap_;
+  if (maxDepth >= probe_ + cap) {
+    out.g = cap;
     out.patch = Patch::Deep;
     return out;
   }
@@ -86,13 +91,13 @@ Sample SurfaceField::eval(Vec3 x, const Region& r) const {
     out.radius = balls_.radius[deep] - probe_;
     return out;
   }
-  return fromProbeSet(x, r);
+  return fromProbeSet(x, r, cap);
 }
 
 // Nearest reachable probe centre when it is not the radial projection onto the
 // deepest sphere: an exposed triple point or the nearest point of a circle.
-Sample SurfaceField::fromProbeSet(Vec3 x, const Region& r) const {
-  double best = probe_ + cap_, best2 = best * best;
+Sample SurfaceField::fromProbeSet(Vec3 x, const Region& r, double cap) const {
+  double best = probe_ + cap, best2 = best * best;
   Vec3 bestY;
   Patch patch = Patch::Deep;
   for (std::uint32_t k : r.corners) {
@@ -103,7 +108,10 @@ Sample SurfaceField::fromProbeSet(Vec3 x, const Region& r) const {
   for (std::uint32_t k : r.circles) {
     const Circle& ci = features_.circles[k];
     Vec3 v = x - ci.centre;
-    Vec3 w = v - dot(v, ci.axis) * ci.axis;
+    double along = dot(v, ci.axis);
+    double radial = std::sqrt(std::max(0.0, norm2(v) - along * along)) - ci.radius;
+    if (along * along + radial * radial >= best2) continue;
+    Vec3 w = v - along * ci.axis;
     Vec3 y = ci.centre + ci.radius * unitOr(w, unitOr(cross(ci.axis, Vec3{1, 0, 0}), Vec3{0, 1, 0}));
     double d2 = norm2(x - y);
     if (d2 >= best2 || !exposed(y, occ + ci.occBegin, occ + ci.occEnd, ci.j)) continue;
@@ -112,7 +120,7 @@ Sample SurfaceField::fromProbeSet(Vec3 x, const Region& r) const {
   Sample out;
   out.patch = patch;
   if (patch == Patch::Deep) {
-    out.g = cap_;
+    out.g = cap;
     return out;
   }
   out.g = std::sqrt(best2) - probe_;

@@ -45,16 +45,20 @@ class SurfaceField {
   // sorted sphere list `from` that must cover it; lists stay in canonical order.
   void region(Vec3 c, double rho, const std::vector<std::uint32_t>& from, Region& out) const;
 
-  // Bounds from the centre of a region of radius rho: +1 every point deep inside,
-  // -1 every point outside every ball, 0 undecided.
-  int classifyRegion(Vec3 c, double rho, const std::vector<std::uint32_t>& cand) const;
+  // Lower bound on |g| shared by every point of the ball (c, rho), with the sign
+  // those points all have; 0 when the ball may hold surface. `r` is the region
+  // built for that ball.
+  double regionBound(Vec3 c, double rho, const Region& r) const;
 
   // The field at x, from a region containing x. Any such region: same bits.
-  Sample eval(Vec3 x, const Region& r) const;
+  Sample eval(Vec3 x, const Region& r) const { return eval(x, r, cap_); }
+
+  // As eval, clipped at `cap` (exact up to cap when the region reaches that far).
+  Sample eval(Vec3 x, const Region& r, double cap) const;
 
  private:
   bool exposed(Vec3 y, const std::uint32_t* occ, const std::uint32_t* end, std::uint32_t skip) const;
-  Sample fromProbeSet(Vec3 x, const Region& r) const;
+  Sample fromProbeSet(Vec3 x, const Region& r, double cap) const;
 
   const Balls& balls_;
   const ProbeFeatures& features_;
