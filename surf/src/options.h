@@ -5,8 +5,8 @@
 
 namespace surf {
 
-inline constexpr double kDefaultSpacing = 0.6;
-inline constexpr double kFineSpacing = 0.3;
+inline constexpr double kDefaultSpacing = 0.65;
+inline constexpr double kFineSpacing = 0.35;
 
 struct Options {
   SurfaceRequest request;

@@ -38,7 +38,7 @@ double SurfaceField::regionBound(Vec3 c, double rho, const Region& r) const {
   double deepest = -std::numeric_limits<double>::infinity();
   for (std::uint32_t i : r.spheres) deepest = std::max(deepest, balls_.radius[i] - norm(c - balls_.centre[i]));
   if (deepest > probe_ + cap_ + rho) return std::min(cap_, deepest - probe_ - rho);
-  if (deepest < -rho) return -probe_;
+  if (deepest < -rho) return probe_ > 0 ? -probe_ : std::max(-cap_, deepest + rho);
   // The region reaches rho beyond the cap around c, so the centre value is exact
   // to cap + rho; the field changes by at most the distance moved.
   double g = eval(c, r, cap_ + rho).g;
@@ -57,19 +57,25 @@ bool SurfaceField::exposed(Vec3 y, const std::uint32_t* occ, const std::uint32_t
 }
 
 Sample SurfaceField::eval(Vec3 x, const Region& r, double cap) const {
-  double best2 = 0;  // (distance to the deepest centre)^2 - radius^2, most negative wins
+  double best2 = 0;  // distance to the deepest sphere's surface, most negative wins
   std::uint32_t deep = 0;
   bool inside = false;
+  double outside = cap;  // union of balls: distance to the nearest ball, up to cap
   for (std::uint32_t i : r.spheres) {
     double rr = balls_.radius[i];
     double d2 = norm2(x - balls_.centre[i]);
-    if (d2 >= rr * rr) continue;
+    if (d2 >= rr * rr) {
+      if (probe_ == 0) outside = std::min(outside, std::sqrt(d2) - rr);
+      continue;
+    }
     double dd = std::sqrt(d2) - rr;
     if (!inside || dd < best2) best2 = dd, deep = i, inside = true;
   }
   Sample out;
   if (!inside) {
-    out.g = -probe_;
+    // Outside every ball: the probe centre itself is reachable, so the
+    // excluded-surface field is at its floor; a plain union keeps the distance.
+    out.g = probe_ > 0 ? -probe_ : -outside;
     return out;
   }
   double maxDepth = -best2;
