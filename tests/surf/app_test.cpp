@@ -51,7 +51,8 @@ TEST_F(SurfCli, WritesClosedSortedMeshAsMolworldAsksForIt) {
   EXPECT_EQ(s.euler(), 2);
   EXPECT_TRUE(s.sortedByAtom);
   EXPECT_EQ(s.degenerate, 0);
-  EXPECT_FALSE(exists("tmp4surf.tri.tmp"));
+  for (const auto& entry : fs::directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "left behind: " << entry.path();
 }
 
 TEST_F(SurfCli, EmptyInputGivesEmptyTriangleFile) {
