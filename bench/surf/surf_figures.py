@@ -37,7 +37,7 @@ def main():
     args = ap.parse_args()
     work = tempfile.mkdtemp(prefix="surf_bench_")
     print(f"{'input':5} {'setting':8} {'1 thr s':>8} {'MB':>5} {args.threads:>2} thr s {'MB':>5} "
-          f"{'triangles':>10} {'tri/A2':>6} {'area':>10} {'vs ref':>7} closed  anchor 1/{args.threads} thr")
+          f"{'triangles':>10} {'tri/A2':>6} {'area':>10} {'vs ref':>7} closed  anchor 1/15 thr")
     for name, ref in REFERENCE.items():
         src = os.path.join(args.data, name + ".spheres")
         if not os.path.exists(src):
