@@ -1,5 +1,8 @@
 #include "options.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -7,6 +10,14 @@
 
 namespace surf {
 namespace {
+
+// The cores this process may run on (taskset, a batch scheduler's share),
+// not all the cores of the machine.
+int usableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 bool number(const char* s, double& v) {
   char* end = nullptr;
@@ -39,7 +50,7 @@ std::string apply(std::string_view opt, const char* value, Options& o) {
 Options parseOptions(int argc, const char* const* argv) {
   Options o;
   o.request.spacing = kDefaultSpacing;
-  o.request.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  o.request.threads = usableCores();
   for (int i = 1; i < argc && o.error.empty(); ++i) {
     std::string_view a = argv[i];
     if (a == "-h" || a == "--help") {
@@ -74,7 +85,7 @@ Meshes the surface of a set of spheres and writes it to INPUT.tri.
   -G SPACING  grid spacing in angstroms (default 0.65, about 1.3% below the
               exact area at 7 triangles per square angstrom; 0.35 is
               the fine setting, within 0.5%; allowed 0.1..2)
-  -j THREADS  worker threads (default: all cores); the output is the same
+  -j THREADS  worker threads (default: the cores it may use); the output is the same
               for every thread count
   -v          print a one-line summary on stdout
   -h          print this help and exit

@@ -16,7 +16,7 @@ struct Options {
   std::string error;  // non-empty: the command line was not understood
 };
 
-// Parses the command line; never exits or prints. Threads default to all cores.
+// Parses the command line; never exits or prints. Threads default to the cores the process may use.
 Options parseOptions(int argc, const char* const* argv);
 
 // The usage text printed by -h (also in surf/README.md).
