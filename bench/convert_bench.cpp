@@ -16,19 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Counts what it is given and keeps nothing.
-class CountingSink : public OutputSink {
- public:
-  std::size_t bytes = 0;
-
- protected:
-  bool consume(std::string_view chunk) override {
-    bytes += chunk.size();
-    return true;
-  }
-  bool close() override { return true; }
-};
-
 const std::string& largestRealFile() {
   static const std::string text = [] {
     std::ifstream in(fs::path(SHARED_DIR) / "pdb" / "2btv.pdb");

@@ -14,18 +14,6 @@
 namespace molworld {
 namespace {
 
-class CountingSink : public OutputSink {
- public:
-  std::size_t bytes = 0;
-
- protected:
-  bool consume(std::string_view chunk) override {
-    bytes += chunk.size();
-    return true;
-  }
-  bool close() override { return true; }
-};
-
 // About 1 MB per 10k records; C, N, O groups of many spheres each.
 // The scratch file, removed when the benchmark program ends.
 struct ScratchFile {

@@ -1,5 +1,6 @@
 #include "vrml/block_deflater.h"
 
+#include <sched.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -7,6 +8,14 @@
 
 namespace molworld {
 namespace {
+
+// The cores this process may run on: a job given two cores by taskset or a
+// batch scheduler gets two workers, not one per core of the machine.
+unsigned usableCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // The gzip header as zlib writes it: no name, no time, the extra flags of
 // the level (2 at level 9, 4 at level 1) and the operating system "Unix".
@@ -80,7 +89,7 @@ struct BlockDeflater::Job {
 
 BlockDeflater::BlockDeflater(Writer writer, int level, unsigned threads)
     : writer_(std::move(writer)), level_(level) {
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  if (threads == 0) threads = usableCores();
   maxInFlight_ = 2 * threads;
   current_.reserve(kBlockSize);
   try {

@@ -85,4 +85,17 @@ class NullSink : public OutputSink {
   bool close() override { return true; }
 };
 
+// Counts the bytes and drops them: measures what a writer produces.
+class CountingSink : public OutputSink {
+ public:
+  std::size_t bytes = 0;
+
+ protected:
+  bool consume(std::string_view chunk) override {
+    bytes += chunk.size();
+    return true;
+  }
+  bool close() override { return true; }
+};
+
 }  // namespace molworld

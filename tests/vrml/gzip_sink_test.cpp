@@ -291,7 +291,9 @@ TEST(GzipSink, RealWorldsDecompressAlikeInEveryMode) {
   for (const char* name : {"1crn.pdb", "4hhb.pdb"}) {
     fs::path pdb = testing::sharedPdb(name);
     if (pdb.empty()) GTEST_SKIP() << "the shared PDB collection is absent";
-    for (int mode = 1; mode <= 4; ++mode) {
+    // SURFACE needs the surface program of the same build.
+    const int lastMode = std::string(SURF_BIN).empty() ? 3 : 4;
+    for (int mode = 1; mode <= lastMode; ++mode) {
       SCOPED_TRACE(std::string(name) + " mode " + std::to_string(mode));
       std::string single = convertedWorld(pdb, mode, "single.gz", singleStream());
       std::string parallel = convertedWorld(pdb, mode, "blocks.gz", blocks(3));

@@ -1,0 +1,57 @@
+#include "atom_index.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace surf {
+namespace {
+
+// 21 bits per axis, offset so that negative cells pack too.
+std::uint64_t packKey(std::int64_t x, std::int64_t y, std::int64_t z) {
+  constexpr std::int64_t kOff = 1 << 20;
+  auto c = [](std::int64_t v) { return static_cast<std::uint64_t>((v + kOff) & 0x1FFFFF); };
+  return (c(x) << 42) | (c(y) << 21) | c(z);
+}
+
+}  // namespace
+
+AtomIndex::AtomIndex(const std::vector<Vec3>& centres, double cellSize)
+    : centres_(centres), cell_(cellSize) {
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> tagged(centres.size());
+  for (std::uint32_t i = 0; i < centres.size(); ++i) {
+    const Vec3& c = centres[i];
+    tagged[i] = {packKey(cellOf(c.x), cellOf(c.y), cellOf(c.z)), i};
+  }
+  std::sort(tagged.begin(), tagged.end());
+  for (std::size_t i = 0; i < tagged.size(); ++i) {
+    if (i == 0 || tagged[i].first != tagged[i - 1].first) {
+      keys_.push_back(tagged[i].first);
+      start_.push_back(static_cast<std::uint32_t>(i));
+    }
+    members_.push_back(tagged[i].second);
+  }
+  start_.push_back(static_cast<std::uint32_t>(tagged.size()));
+}
+
+std::int64_t AtomIndex::cellOf(double v) const {
+  return static_cast<std::int64_t>(std::floor(v / cell_));
+}
+
+void AtomIndex::query(Vec3 lo, Vec3 hi, std::vector<std::uint32_t>& out) const {
+  std::size_t first = out.size();
+  for (std::int64_t x = cellOf(lo.x); x <= cellOf(hi.x); ++x)
+    for (std::int64_t y = cellOf(lo.y); y <= cellOf(hi.y); ++y)
+      for (std::int64_t z = cellOf(lo.z); z <= cellOf(hi.z); ++z) {
+        auto it = std::lower_bound(keys_.begin(), keys_.end(), packKey(x, y, z));
+        if (it == keys_.end() || *it != packKey(x, y, z)) continue;
+        std::size_t k = static_cast<std::size_t>(it - keys_.begin());
+        for (std::uint32_t m = start_[k]; m < start_[k + 1]; ++m) {
+          const Vec3& c = centres_[members_[m]];
+          if (c.x >= lo.x && c.x <= hi.x && c.y >= lo.y && c.y <= hi.y && c.z >= lo.z && c.z <= hi.z)
+            out.push_back(members_[m]);
+        }
+      }
+  std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+}
+
+}  // namespace surf

@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "vec3.h"
+
+namespace surf {
+
+// Uniform-cell bucket index over sphere centres, for "which centres lie near
+// this box" queries. Cells are keyed sparsely so the extent is unbounded.
+class AtomIndex {
+ public:
+  AtomIndex(const std::vector<Vec3>& centres, double cellSize);
+
+  // Appends to `out` every centre index within the box [lo, hi], in increasing
+  // index order; returns nothing else and never allocates beyond `out`.
+  void query(Vec3 lo, Vec3 hi, std::vector<std::uint32_t>& out) const;
+
+ private:
+  std::int64_t cellOf(double v) const;
+  const std::vector<Vec3>& centres_;
+  double cell_;
+  std::vector<std::uint64_t> keys_;        // sorted cell keys
+  std::vector<std::uint32_t> start_;       // bucket start per key (+ end sentinel)
+  std::vector<std::uint32_t> members_;     // centre indices, sorted within buckets
+};
+
+}  // namespace surf

@@ -1,0 +1,185 @@
+#include "block_mesher.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "edge_root.h"
+
+namespace surf {
+namespace {
+
+constexpr int kB = Grid::kBlock;
+constexpr int kP = kB + 1;              // grid points per block side
+constexpr int kS = kB / Grid::kSub;     // sub-blocks per block side
+
+int pointId(int i, int j, int k) { return i + kP * (j + kP * k); }
+
+Vec3 pointPos(const Grid& g, BlockKey b, int i, int j, int k) {
+  return {g.origin.x + g.h * static_cast<double>(b.x * kB + i), g.origin.y + g.h * static_cast<double>(b.y * kB + j),
+          g.origin.z + g.h * static_cast<double>(b.z * kB + k)};
+}
+
+// Sphere lists and field bounds per sub-block; false when the whole block is
+// decided (no surface).
+bool prepareSubBlocks(const MeshInputs& in, BlockKey key, BlockScratch& s) {
+  double h = in.grid.h;
+  Vec3 lo = pointPos(in.grid, key, 0, 0, 0);
+  double half = 0.5 * kB * h, rho = half * std::sqrt(3.0) * 1.0001;
+  Vec3 c = lo + Vec3{half, half, half};
+  double r = in.balls.maxRadius + in.field.reach() + rho;
+  s.blockCand.clear();
+  in.index.query(c - Vec3{r, r, r}, c + Vec3{r, r, r}, s.blockCand);
+  in.field.region(c, rho, s.blockCand, s.block);
+  if (in.field.regionBound(c, rho, s.block) != 0) return false;
+  s.sub.resize(kS * kS * kS);
+  s.subBound.resize(kS * kS * kS);
+  double subHalf = 0.5 * Grid::kSub * h, subRho = subHalf * std::sqrt(3.0) * 1.0001;
+  bool any = false;
+  for (int z = 0; z < kS; ++z)
+    for (int y = 0; y < kS; ++y)
+      for (int x = 0; x < kS; ++x) {
+        int id = x + kS * (y + kS * z);
+        Vec3 sc = lo + Vec3{(2 * x + 1) * subHalf, (2 * y + 1) * subHalf, (2 * z + 1) * subHalf};
+        in.field.region(sc, subRho, s.block.spheres, s.sub[id]);
+        s.subBound[id] = in.field.regionBound(sc, subRho, s.sub[id]);
+        any = any || s.subBound[id] == 0;
+      }
+  return any;
+}
+
+int subOf(int i) { return std::min(i / Grid::kSub, kS - 1); }
+int subId(int i, int j, int k) { return subOf(i) + kS * (subOf(j) + kS * subOf(k)); }
+
+// Sign of a point whose lattice neighbours (i +- 1 along each odd axis) are
+// known: the field moves by at most the distance, so a neighbour farther from
+// the surface than that settles it. Otherwise the field is evaluated.
+double inferOrEval(const MeshInputs& in, BlockKey key, BlockScratch& s, int i, int j, int k) {
+  int odd[3] = {i & 1, j & 1, k & 1};
+  double reach = std::sqrt(static_cast<double>(odd[0] + odd[1] + odd[2])) * in.grid.h * (1 + 1e-9);
+  for (int c = 0; c < 8; ++c) {
+    if ((c & ~(odd[0] | odd[1] << 1 | odd[2] << 2)) != 0) continue;
+    int di = odd[0] ? (c & 1 ? 1 : -1) : 0, dj = odd[1] ? (c & 2 ? 1 : -1) : 0, dk = odd[2] ? (c & 4 ? 1 : -1) : 0;
+    double v = s.value[pointId(i + di, j + dj, k + dk)];
+    if (std::fabs(v) > reach) return v > 0 ? 1e-30 : -1e-30;
+  }
+  return in.field.eval(pointPos(in.grid, key, i, j, k), s.sub[subId(i, j, k)]).g;
+}
+
+// Field values (or just their signs) at the block's lattice points: bounds of
+// decided sub-blocks, exact values on the even lattice, inferred signs between.
+void sampleValues(const MeshInputs& in, BlockKey key, BlockScratch& s) {
+  s.value.resize(kP * kP * kP);
+  for (int k = 0; k < kP; ++k)
+    for (int j = 0; j < kP; ++j)
+      for (int i = 0; i < kP; ++i) {
+        double b = s.subBound[subId(i, j, k)];
+        double& v = s.value[pointId(i, j, k)];
+        if (b != 0)
+          v = b;
+        else if (((i | j | k) & 1) == 0)
+          v = in.field.eval(pointPos(in.grid, key, i, j, k), s.sub[subId(i, j, k)]).g;
+      }
+  for (int k = 0; k < kP; ++k)
+    for (int j = 0; j < kP; ++j)
+      for (int i = 0; i < kP; ++i)
+        if (s.subBound[subId(i, j, k)] == 0 && ((i | j | k) & 1) != 0)
+          s.value[pointId(i, j, k)] = inferOrEval(in, key, s, i, j, k);
+}
+
+struct CubeAt {
+  int i, j, k;
+  int corner(int c) const { return pointId(i + (c & 1), j + (c >> 1 & 1), k + (c >> 2 & 1)); }
+};
+
+std::uint32_t vertexOnEdge(const MeshInputs& in, BlockKey key, CubeAt cube, int e, BlockScratch& s,
+                           BlockMesh& mesh) {
+  int c0 = kEdgeCorners[e][0], c1 = kEdgeCorners[e][1];
+  int p0 = cube.corner(c0);
+  int slot = 3 * p0 + e / 4;
+  if (s.edgeVertex[slot] >= 0) return static_cast<std::uint32_t>(s.edgeVertex[slot]);
+  Vec3 a = pointPos(in.grid, key, cube.i + (c0 & 1), cube.j + (c0 >> 1 & 1), cube.k + (c0 >> 2 & 1));
+  Vec3 b = pointPos(in.grid, key, cube.i + (c1 & 1), cube.j + (c1 >> 1 & 1), cube.k + (c1 >> 2 & 1));
+  const Region& r = s.sub[subId(cube.i, cube.j, cube.k)];
+  MeshVertex v = s.value[p0] > 0 ? edgeRoot(in.field, a, b, r) : edgeRoot(in.field, b, a, r);
+  s.edgeVertex[slot] = static_cast<std::int32_t>(mesh.vertices.size());
+  mesh.vertices.push_back(v);
+  return static_cast<std::uint32_t>(mesh.vertices.size() - 1);
+}
+
+// A point inside the polygon for loops that have no safe fan apex: the mean of
+// its corners, pulled back onto the surface by two Newton steps.
+std::uint32_t centreVertex(const MeshInputs& in, const std::vector<std::uint32_t>& ids, const Region& r,
+                           BlockMesh& mesh) {
+  Vec3 p{0, 0, 0}, n{0, 0, 0};
+  for (std::uint32_t id : ids) {
+    const MeshVertex& v = mesh.vertices[id];
+    p = p + (1.0 / static_cast<double>(ids.size())) * v.pos;
+    n = n + Vec3{v.normal[0], v.normal[1], v.normal[2]};
+  }
+  for (int step = 0; step < 2; ++step) {
+    Sample smp = in.field.eval(p, r);
+    if (smp.patch == Patch::Outside || smp.patch == Patch::Deep) break;
+    p = p + smp.g * smp.normal;
+    n = smp.normal;
+  }
+  double l = norm(n);
+  n = l > 0 ? (1 / l) * n : Vec3{1, 0, 0};
+  mesh.vertices.push_back({p, {static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)}});
+  return static_cast<std::uint32_t>(mesh.vertices.size() - 1);
+}
+
+// Index of the sphere whose (tag) surface is nearest to p; ties go to the lower index.
+std::uint32_t nearestSurface(const MeshInputs& in, Vec3 p, const std::vector<std::uint32_t>& cand) {
+  std::uint32_t best = cand.empty() ? 0 : cand[0];
+  double bestD = std::numeric_limits<double>::infinity();
+  for (std::uint32_t i : cand) {
+    double d = std::fabs(norm(p - in.balls.centre[i]) - in.tagRadius[i]);
+    if (d < bestD) {
+      bestD = d;
+      best = i;
+    }
+  }
+  return best;
+}
+
+void addTriangle(const MeshInputs& in, std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                 const std::vector<std::uint32_t>& cand, BlockMesh& mesh) {
+  Vec3 centroid = (1.0 / 3) * (mesh.vertices[a].pos + mesh.vertices[b].pos + mesh.vertices[c].pos);
+  mesh.triangles.push_back({nearestSurface(in, centroid, cand), {a, b, c}});
+}
+
+void meshCube(const MeshInputs& in, BlockKey key, CubeAt cube, BlockScratch& s, BlockMesh& mesh) {
+  unsigned pattern = 0;
+  for (int c = 0; c < 8; ++c) pattern |= (s.value[cube.corner(c)] > 0 ? 1u : 0u) << c;
+  if (pattern == 0 || pattern == 255) return;
+  const Region& r = s.sub[subId(cube.i, cube.j, cube.k)];
+  std::vector<std::uint32_t> ids;
+  for (const CubeLoop& loop : in.table.loops(pattern)) {
+    ids.clear();
+    for (std::uint8_t e : loop.edges) ids.push_back(vertexOnEdge(in, key, cube, e, s, mesh));
+    std::size_t n = ids.size();
+    if (loop.apex >= 0) {
+      std::size_t a = static_cast<std::size_t>(loop.apex);
+      for (std::size_t j = 1; j + 1 < n; ++j) addTriangle(in, ids[a], ids[(a + j) % n], ids[(a + j + 1) % n], r.spheres, mesh);
+      continue;
+    }
+    std::uint32_t mid = centreVertex(in, ids, r, mesh);
+    for (std::size_t j = 0; j < n; ++j) addTriangle(in, mid, ids[j], ids[(j + 1) % n], r.spheres, mesh);
+  }
+}
+
+}  // namespace
+
+BlockMesh meshBlock(const MeshInputs& in, BlockKey key, BlockScratch& s) {
+  BlockMesh mesh;
+  if (!prepareSubBlocks(in, key, s)) return mesh;
+  sampleValues(in, key, s);
+  s.edgeVertex.assign(3 * kP * kP * kP, -1);
+  for (int k = 0; k < kB; ++k)
+    for (int j = 0; j < kB; ++j)
+      for (int i = 0; i < kB; ++i) meshCube(in, key, CubeAt{i, j, k}, s, mesh);
+  return mesh;
+}
+
+}  // namespace surf

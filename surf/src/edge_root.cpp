@@ -1,0 +1,61 @@
+#include "edge_root.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace surf {
+namespace {
+
+constexpr double kMinT = 0.01;
+constexpr int kMaxSteps = 16;
+
+// Root of |a + t e - c| = r inside (lo, hi) closest to t0, or -1.
+double sphereCrossing(Vec3 a, Vec3 e, Vec3 c, double r, double lo, double hi, double t0) {
+  Vec3 ac = a - c;
+  double qa = dot(e, e), qb = dot(e, ac), qc = dot(ac, ac) - r * r;
+  double disc = qb * qb - qa * qc;
+  if (disc < 0 || qa == 0) return -1;
+  double sq = std::sqrt(disc);
+  double best = -1;
+  for (double t : {(-qb - sq) / qa, (-qb + sq) / qa})
+    if (t > lo && t < hi && (best < 0 || std::fabs(t - t0) < std::fabs(best - t0))) best = t;
+  return best;
+}
+
+double nextGuess(const Sample& s, Vec3 a, Vec3 e, double t, double lo, double hi) {
+  double tn = -1;
+  if (s.patch == Patch::Contact || s.patch == Patch::Corner) {
+    tn = sphereCrossing(a, e, s.centre, s.radius, lo, hi, t);
+  } else if (s.patch == Patch::Saddle) {
+    double slope = -dot(s.normal, e);
+    if (std::fabs(slope) > 1e-12) tn = t - s.g / slope;
+  }
+  return (tn > lo && tn < hi) ? tn : 0.5 * (lo + hi);
+}
+
+}  // namespace
+
+MeshVertex edgeRoot(const SurfaceField& field, Vec3 in, Vec3 out, const Region& region) {
+  Vec3 e = out - in;
+  double lo = 0, hi = 1;
+  double t = 0.5;
+  Sample smp;
+  for (int step = 0; step < kMaxSteps; ++step) {
+    smp = field.eval(in + t * e, region);
+    if (std::fabs(smp.g) < 1e-9) break;
+    (smp.g > 0 ? lo : hi) = t;
+    if (hi - lo < 1e-9) break;
+    t = nextGuess(smp, in, e, t, lo, hi);
+  }
+  t = std::clamp(t, kMinT, 1 - kMinT);
+  MeshVertex v;
+  v.pos = in + t * e;
+  Vec3 n = smp.normal;
+  if (norm2(n) < 0.25) n = (1 / norm(e)) * e;
+  v.normal[0] = static_cast<float>(n.x);
+  v.normal[1] = static_cast<float>(n.y);
+  v.normal[2] = static_cast<float>(n.z);
+  return v;
+}
+
+}  // namespace surf

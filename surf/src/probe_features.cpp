@@ -1,0 +1,179 @@
+#include "probe_features.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "parallel.h"
+
+namespace surf {
+namespace {
+
+struct AtomFeatures {
+  std::vector<std::uint32_t> neighbours;
+  std::vector<Circle> circles;
+  std::vector<std::vector<std::uint32_t>> occluders;
+  std::vector<Vec3> corners;
+};
+
+// Intersection circle of spheres i and j, false when they do not cross.
+bool meet(const Balls& b, std::uint32_t i, std::uint32_t j, Circle& out) {
+  Vec3 d = b.centre[j] - b.centre[i];
+  double len = norm(d);
+  double ri = b.radius[i], rj = b.radius[j];
+  if (len < 1e-9 || len >= ri + rj || len <= std::fabs(ri - rj)) return false;
+  double along = (len * len + ri * ri - rj * rj) / (2 * len);
+  double r2 = ri * ri - along * along;
+  if (r2 <= 0) return false;
+  out.i = i;
+  out.j = j;
+  out.axis = (1 / len) * d;
+  out.centre = b.centre[i] + along * out.axis;
+  out.radius = std::sqrt(r2);
+  return true;
+}
+
+// The two points on spheres i, j, k (trilateration); false when none or degenerate.
+bool tripleAt(const Balls& b, std::uint32_t i, std::uint32_t j, std::uint32_t k, Vec3 (&p)[2]) {
+  Vec3 c1 = b.centre[i];
+  Vec3 ex = b.centre[j] - c1;
+  double d = norm(ex);
+  ex = (1 / d) * ex;
+  Vec3 c3 = b.centre[k] - c1;
+  double ix = dot(ex, c3);
+  Vec3 ey = c3 - ix * ex;
+  double jy = norm(ey);
+  if (jy < 1e-9 * (1 + norm(c3))) return false;
+  ey = (1 / jy) * ey;
+  Vec3 ez = cross(ex, ey);
+  double r1 = b.radius[i], r2 = b.radius[j], r3 = b.radius[k];
+  double x = (r1 * r1 - r2 * r2 + d * d) / (2 * d);
+  double y = (r1 * r1 - r3 * r3 + ix * ix + jy * jy - 2 * ix * x) / (2 * jy);
+  double z2 = r1 * r1 - x * x - y * y;
+  if (z2 <= 0) return false;
+  double z = std::sqrt(z2);
+  Vec3 base = c1 + x * ex + y * ey;
+  p[0] = base + z * ez;
+  p[1] = base - z * ez;
+  return true;
+}
+
+bool buriedBy(const Balls& b, const std::vector<std::uint32_t>& around, Vec3 p, std::uint32_t j, std::uint32_t k) {
+  for (std::uint32_t m : around) {
+    if (m == j || m == k) continue;
+    double rr = b.radius[m];
+    if (norm2(p - b.centre[m]) < rr * rr * (1 - 1e-12)) return true;
+  }
+  return false;
+}
+
+void neighboursOf(const Balls& b, const AtomIndex& index, std::uint32_t i, AtomFeatures& f) {
+  double reach = b.radius[i] + b.maxRadius;
+  Vec3 r{reach, reach, reach};
+  std::vector<std::uint32_t> near;
+  index.query(b.centre[i] - r, b.centre[i] + r, near);
+  for (std::uint32_t j : near) {
+    double lim = b.radius[i] + b.radius[j];
+    if (j != i && norm2(b.centre[j] - b.centre[i]) < lim * lim) f.neighbours.push_back(j);
+  }
+}
+
+// True when the occluders' angular intervals on circle c cover all of it.
+bool coveredBy(const Balls& b, const Circle& c, const std::vector<std::uint32_t>& occ) {
+  constexpr double kTwoPi = 6.283185307179586;
+  Vec3 e1 = cross(c.axis, std::fabs(c.axis.x) < 0.9 ? Vec3{1, 0, 0} : Vec3{0, 1, 0});
+  e1 = (1 / norm(e1)) * e1;
+  Vec3 e2 = cross(c.axis, e1);
+  std::vector<std::pair<double, double>> spans;
+  for (std::uint32_t k : occ) {
+    Vec3 v = b.centre[k] - c.centre;
+    double p1 = dot(v, e1), p2 = dot(v, e2), rho = std::hypot(p1, p2);
+    double lhs = c.radius * c.radius + norm2(v) - b.radius[k] * b.radius[k];
+    if (lhs < -2 * c.radius * rho) return true;  // the whole circle is inside sphere k
+    if (rho < 1e-12 || lhs >= 2 * c.radius * rho) continue;
+    double half = std::acos(lhs / (2 * c.radius * rho)), mid = std::atan2(p2, p1);
+    double lo = std::fmod(mid - half + 2 * kTwoPi, kTwoPi), hi = lo + 2 * half;
+    spans.push_back({lo, std::min(hi, kTwoPi)});
+    if (hi > kTwoPi) spans.push_back({0, hi - kTwoPi});
+  }
+  std::sort(spans.begin(), spans.end());
+  double reached = 0;
+  for (const auto& s : spans) {
+    if (s.first > reached + 1e-9) return false;
+    reached = std::max(reached, s.second);
+  }
+  return reached >= kTwoPi - 1e-9;
+}
+
+void circlesOf(const Balls& b, std::uint32_t i, AtomFeatures& f) {
+  Circle c;
+  for (std::uint32_t j : f.neighbours) {
+    if (j < i || !meet(b, i, j, c)) continue;
+    std::vector<std::uint32_t> occ;
+    for (std::uint32_t k : f.neighbours)
+      if (k != j && circleDistance(c, b.centre[k]) < b.radius[k]) occ.push_back(k);
+    c.buried = coveredBy(b, c, occ);
+    f.circles.push_back(c);
+    f.occluders.push_back(std::move(occ));
+  }
+}
+
+// An exposed triple point lies on an exposed part of each of its three circles.
+bool hasOpenCircle(const std::vector<Circle>& cs, std::uint32_t k) {
+  return std::any_of(cs.begin(), cs.end(), [k](const Circle& x) { return x.j == k && !x.buried; });
+}
+
+void cornersOf(const Balls& b, const std::vector<AtomFeatures>& all, std::uint32_t i, AtomFeatures& f) {
+  const auto& ci = f.circles;
+  for (std::size_t a = 0; a < ci.size(); ++a)
+    for (std::size_t c = a + 1; c < ci.size(); ++c) {
+      std::uint32_t j = ci[a].j, k = ci[c].j;
+      Vec3 p[2];
+      if (ci[a].buried || ci[c].buried || !hasOpenCircle(all[j].circles, k) || !tripleAt(b, i, j, k, p)) continue;
+      for (const Vec3& q : p)
+        if (!buriedBy(b, f.neighbours, q, j, k)) f.corners.push_back(q);
+    }
+}
+
+ProbeFeatures flatten(std::vector<AtomFeatures>& per) {
+  ProbeFeatures f;
+  for (AtomFeatures& a : per) {
+    f.neighbourBegin.push_back(static_cast<std::uint32_t>(f.neighbours.size()));
+    f.neighbours.insert(f.neighbours.end(), a.neighbours.begin(), a.neighbours.end());
+    f.circleBegin.push_back(static_cast<std::uint32_t>(f.circles.size()));
+    for (std::size_t c = 0; c < a.circles.size(); ++c) {
+      a.circles[c].occBegin = static_cast<std::uint32_t>(f.occluders.size());
+      f.occluders.insert(f.occluders.end(), a.occluders[c].begin(), a.occluders[c].end());
+      a.circles[c].occEnd = static_cast<std::uint32_t>(f.occluders.size());
+      f.circles.push_back(a.circles[c]);
+    }
+    f.cornerBegin.push_back(static_cast<std::uint32_t>(f.corners.size()));
+    f.corners.insert(f.corners.end(), a.corners.begin(), a.corners.end());
+    a = AtomFeatures{};
+  }
+  f.neighbourBegin.push_back(static_cast<std::uint32_t>(f.neighbours.size()));
+  f.circleBegin.push_back(static_cast<std::uint32_t>(f.circles.size()));
+  f.cornerBegin.push_back(static_cast<std::uint32_t>(f.corners.size()));
+  return f;
+}
+
+}  // namespace
+
+double circleDistance(const Circle& c, Vec3 p) {
+  Vec3 v = p - c.centre;
+  double along = dot(v, c.axis);
+  double radial = std::sqrt(std::max(0.0, norm2(v) - along * along)) - c.radius;
+  return std::sqrt(along * along + radial * radial);
+}
+
+ProbeFeatures buildProbeFeatures(const Balls& balls, const AtomIndex& index, int threads) {
+  std::vector<AtomFeatures> per(balls.centre.size());
+  parallelFor(per.size(), threads, [&](std::size_t i, int) {
+    neighboursOf(balls, index, static_cast<std::uint32_t>(i), per[i]);
+    circlesOf(balls, static_cast<std::uint32_t>(i), per[i]);
+  });
+  parallelFor(per.size(), threads,
+              [&](std::size_t i, int) { cornersOf(balls, per, static_cast<std::uint32_t>(i), per[i]); });
+  return flatten(per);
+}
+
+}  // namespace surf

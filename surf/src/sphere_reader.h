@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace surf {
+
+struct Sphere {
+  std::int32_t index = 0;
+  double radius = 0, x = 0, y = 0, z = 0;
+};
+
+struct SphereList {
+  std::vector<Sphere> spheres;
+  std::string error;  // empty when the whole input was read
+};
+
+// Largest accepted |coordinate|: output is written as exact fixed-point with
+// 1e-4 A steps in a signed 64-bit integer.
+inline constexpr double kMaxCoordinate = 9.0e14;
+
+// Parses "index radius x y z" lines; blank lines are skipped. On the first bad
+// line returns no spheres and an error "NAME:LINE: reason". Never throws.
+SphereList parseSpheres(std::string_view text, const std::string& name);
+
+// Reads and parses a sphere file; an unreadable file gives an error, never a throw.
+SphereList readSphereFile(const std::string& path);
+
+}  // namespace surf

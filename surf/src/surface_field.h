@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "probe_features.h"
+#include "vec3.h"
+
+namespace surf {
+
+// Which part of the surface decides the field at a point.
+enum class Patch : std::uint8_t { Outside, Deep, Contact, Corner, Saddle };
+
+// Field value g (> 0 inside the molecule, 0 on the surface, the signed distance
+// to the surface on contact and probe patches), the outward surface normal there,
+// and the sphere of the patch (contact: atom sphere; corner: probe sphere).
+struct Sample {
+  double g = 0;
+  Vec3 normal;
+  Patch patch = Patch::Outside;
+  Vec3 centre;
+  double radius = 0;
+};
+
+// What can matter anywhere inside one small box: spheres, circles and exposed
+// triple points that come within reach of it. Built by SurfaceField::region.
+struct Region {
+  std::vector<std::uint32_t> spheres, circles, corners;
+};
+
+// Solvent-excluded surface as the level set {x : dist(x, P) = probe}, where P is
+// the set of reachable probe centres (outside every expanded sphere). The
+// distance to P is exact: the nearest point of P lies on a sphere face, on an
+// intersection circle or at an exposed triple point. With probe 0 the surface is
+// the plain union of the balls (van der Waals or, with expanded radii,
+// solvent-accessible surface). Values are clipped to [-probe, cap].
+class SurfaceField {
+ public:
+  SurfaceField(const Balls& balls, const ProbeFeatures& features, double probe, double cap);
+
+  double reach() const { return probe_ + cap_; }
+  double cap() const { return cap_; }
+  double probe() const { return probe_; }
+
+  // Fills `out` with what matters inside the ball (c, rho), picked from the
+  // sorted sphere list `from` that must cover it; lists stay in canonical order.
+  void region(Vec3 c, double rho, const std::vector<std::uint32_t>& from, Region& out) const;
+
+  // Lower bound on |g| shared by every point of the ball (c, rho), with the sign
+  // those points all have; 0 when the ball may hold surface. `r` is the region
+  // built for that ball.
+  double regionBound(Vec3 c, double rho, const Region& r) const;
+
+  // The field at x, from a region containing x. Any such region: same bits.
+  Sample eval(Vec3 x, const Region& r) const { return eval(x, r, cap_); }
+
+  // As eval, clipped at `cap` (exact up to cap when the region reaches that far).
+  Sample eval(Vec3 x, const Region& r, double cap) const;
+
+ private:
+  bool exposed(Vec3 y, const std::uint32_t* occ, const std::uint32_t* end, std::uint32_t skip) const;
+  Sample fromProbeSet(Vec3 x, const Region& r, double cap) const;
+
+  const Balls& balls_;
+  const ProbeFeatures& features_;
+  double probe_, cap_;
+};
+
+}  // namespace surf

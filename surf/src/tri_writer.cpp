@@ -1,0 +1,134 @@
+#include "tri_writer.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <unistd.h>
+
+#include "parallel.h"
+
+namespace surf {
+namespace {
+
+constexpr std::size_t kChunk = 1 << 13;     // triangles formatted per task
+constexpr std::size_t kRecordMax = 19 * 24; // generous bound on one record's text
+
+// (block, triangle) pairs, stable-sorted by atom with a counting sort.
+std::vector<std::uint64_t> orderByAtom(const Mesh& mesh, std::size_t atoms) {
+  std::vector<std::uint32_t> start(atoms + 1, 0);
+  std::size_t total = 0;
+  for (const BlockMesh& b : mesh.blocks)
+    for (const MeshTriangle& t : b.triangles) ++start[t.atom + 1], ++total;
+  for (std::size_t a = 0; a < atoms; ++a) start[a + 1] += start[a];
+  std::vector<std::uint64_t> order(total);
+  for (std::size_t bi = 0; bi < mesh.blocks.size(); ++bi) {
+    const auto& tris = mesh.blocks[bi].triangles;
+    for (std::size_t t = 0; t < tris.size(); ++t) order[start[tris[t].atom]++] = (std::uint64_t(bi) << 32) | t;
+  }
+  return order;
+}
+
+char* appendInt(char* out, std::int64_t v) {
+  char buf[24];
+  int n = 0;
+  std::uint64_t u = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  do buf[n++] = static_cast<char>('0' + u % 10), u /= 10;
+  while (u);
+  if (v < 0) *out++ = '-';
+  while (n) *out++ = buf[--n];
+  return out;
+}
+
+char* appendRecord(char* out, const Mesh& mesh, const std::vector<Sphere>& spheres, std::uint64_t ref) {
+  const BlockMesh& b = mesh.blocks[ref >> 32];
+  const MeshTriangle& t = b.triangles[ref & 0xFFFFFFFFu];
+  out = appendInt(out, spheres[t.atom].index);
+  for (std::uint32_t vi : t.v) {
+    const MeshVertex& v = b.vertices[vi];
+    double p[3] = {v.pos.x, v.pos.y, v.pos.z};
+    for (int a = 0; a < 3; ++a) {
+      *out++ = ' ';
+      out = appendFixed4(out, mesh.shift[a] * 10000 + std::llround(p[a] * 1e4));
+    }
+    for (float n : v.normal) {
+      *out++ = ' ';
+      out = appendFixed4(out, std::lround(static_cast<double>(n) * 1e4));
+    }
+  }
+  *out++ = '\n';
+  return out;
+}
+
+std::string formatRange(const Mesh& mesh, const std::vector<Sphere>& spheres, const std::vector<std::uint64_t>& order,
+                        std::size_t from, std::size_t to) {
+  std::vector<char> buf((to - from) * kRecordMax);
+  char* out = buf.data();
+  for (std::size_t i = from; i < to; ++i) out = appendRecord(out, mesh, spheres, order[i]);
+  return std::string(buf.data(), out);
+}
+
+// Formats in rounds of threads * kChunk triangles and hands each round's text,
+// in order, to `sink`; memory stays bounded by one round.
+bool formatInRounds(const Mesh& mesh, const std::vector<Sphere>& spheres, int threads,
+                    const std::function<bool(const std::string&)>& sink) {
+  std::vector<std::uint64_t> order = orderByAtom(mesh, spheres.size());
+  std::size_t chunks = (order.size() + kChunk - 1) / kChunk;
+  std::size_t perRound = static_cast<std::size_t>(threads) * 2;
+  for (std::size_t first = 0; first < chunks; first += perRound) {
+    std::size_t count = std::min(perRound, chunks - first);
+    std::vector<std::string> texts(count);
+    parallelFor(count, threads, [&](std::size_t c, int) {
+      std::size_t from = (first + c) * kChunk;
+      texts[c] = formatRange(mesh, spheres, order, from, std::min(order.size(), from + kChunk));
+    });
+    for (const std::string& t : texts)
+      if (!sink(t)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+char* appendFixed4(char* out, std::int64_t v) {
+  if (v < 0) {
+    *out++ = '-';
+    v = -v;
+  }
+  out = appendInt(out, v / 10000);
+  int frac = static_cast<int>(v % 10000);
+  *out++ = '.';
+  out[0] = static_cast<char>('0' + frac / 1000);
+  out[1] = static_cast<char>('0' + frac / 100 % 10);
+  out[2] = static_cast<char>('0' + frac / 10 % 10);
+  out[3] = static_cast<char>('0' + frac % 10);
+  return out + 4;
+}
+
+std::string formatTriangles(const Mesh& mesh, const std::vector<Sphere>& spheres, int threads) {
+  std::string all;
+  formatInRounds(mesh, spheres, threads, [&](const std::string& t) {
+    all += t;
+    return true;
+  });
+  return all;
+}
+
+std::string writeTriFile(const std::string& path, const Mesh& mesh, const std::vector<Sphere>& spheres,
+                         int threads) {
+  std::string tmp = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
+  std::FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return tmp + ": cannot create: " + std::strerror(errno);
+  bool ok = formatInRounds(mesh, spheres, threads, [&](const std::string& t) {
+    return std::fwrite(t.data(), 1, t.size(), f) == t.size();
+  });
+  int err = errno;
+  ok = (std::fclose(f) == 0) && ok;
+  if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return {};
+  err = errno ? errno : err;
+  std::remove(tmp.c_str());
+  return path + ": cannot write: " + std::strerror(err);
+}
+
+}  // namespace surf

@@ -1,0 +1,169 @@
+// Meshes of small sphere sets against areas derived by hand, and the mesh
+// invariants every output must keep (closed, oriented, sorted, unit normals).
+#include "surface_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "mesh_stats.h"
+#include "tri_writer.h"
+
+namespace surf {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Ball {
+  double r, x, y, z;
+};
+
+std::vector<Sphere> spheresOf(const std::vector<Ball>& balls) {
+  std::vector<Sphere> out;
+  for (std::size_t i = 0; i < balls.size(); ++i)
+    out.push_back({static_cast<std::int32_t>(i), balls[i].r, balls[i].x, balls[i].y, balls[i].z});
+  return out;
+}
+
+MeshStats mesh(const std::vector<Ball>& balls, SurfaceKind kind, double probe, double h, int threads = 2) {
+  SurfaceRequest req;
+  req.kind = kind;
+  req.probe = probe;
+  req.spacing = h;
+  req.threads = threads;
+  std::vector<Sphere> sp = spheresOf(balls);
+  return meshStats(formatTriangles(buildSurface(sp, req), sp, threads));
+}
+
+// Area of sphere a's surface left outside sphere b (radii ra, rb, centres d apart).
+double exposedSphere(double ra, double rb, double d) {
+  if (d >= ra + rb) return 4 * kPi * ra * ra;
+  double x = (d * d + ra * ra - rb * rb) / (2 * d);  // cut plane, from a towards b
+  return 2 * kPi * ra * (ra + x);
+}
+
+// Solvent-excluded area of two atoms (radii r1, r2, centres d apart, probe p) whose
+// expanded spheres overlap: each atom keeps the zone its probe can touch, and the
+// probe rolling round the axis sweeps the inner arc of a torus between them.
+double twoAtomSes(double r1, double r2, double d, double p) {
+  double R1 = r1 + p, R2 = r2 + p;
+  double x1 = (d * d + R1 * R1 - R2 * R2) / (2 * d);  // probe circle plane from atom 1
+  double rho = std::sqrt(R1 * R1 - x1 * x1);          // probe circle radius
+  double contact1 = 2 * kPi * r1 * (r1 + x1 * r1 / R1);
+  double contact2 = 2 * kPi * r2 * (r2 + (d - x1) * r2 / R2);
+  double t1 = std::atan2(-rho, -x1), t2 = std::atan2(-rho, d - x1);
+  double torus = 2 * kPi * p * (rho * (t2 - t1) - p * (std::cos(t2) - std::cos(t1)));
+  return contact1 + contact2 + torus;
+}
+
+void expectClosedOriented(const MeshStats& s) {
+  EXPECT_TRUE(s.wellFormed);
+  EXPECT_GT(s.triangles, 0);
+  EXPECT_EQ(s.boundaryEdges, 0);
+  EXPECT_EQ(s.nonManifoldEdges, 0);
+  EXPECT_EQ(s.misorientedEdges, 0);
+  EXPECT_EQ(s.degenerate, 0);
+  EXPECT_EQ(s.badNormals, 0);
+  EXPECT_LT(s.inwardNormals, s.triangles * 3 / 100 + 1);
+  EXPECT_TRUE(s.sortedByAtom);
+}
+
+struct AreaCase {
+  const char* name;
+  std::vector<Ball> balls;
+  SurfaceKind kind;
+  double probe;
+  double expected;
+  long euler;
+};
+
+TEST(SurfaceBuilder, AreasMatchAnalyticFormulas) {
+  const double r = 1.5, d = 2.0, p = 1.4;
+  // Three in a row: neighbours overlap, the two ends stay apart even when expanded.
+  const double r3 = 1.7, d3 = 3.0, p3 = 0.5, R3 = r3 + p3;
+  double x3 = d3 / 2 * r3 / R3;  // contact zone half-height on the middle atom
+  // Two end-atom pairs counted twice the middle atom's outer zones; swap those
+  // for its contact belt between the two probe circles.
+  double end3 = 2 * kPi * r3 * (r3 + x3);
+  double ses3 = 2 * twoAtomSes(r3, r3, d3, p3) - 2 * end3 + 2 * kPi * r3 * 2 * x3;
+  std::vector<Ball> one{{r, 0, 0, 0}}, two{{r, 0, 0, 0}, {1.2, d, 0, 0}}, three{{r3, 0, 0, 0}, {r3, d3, 0, 0}, {r3, 2 * d3, 0, 0}};
+  const std::vector<AreaCase> cases = {
+      {"one vdw", one, SurfaceKind::VanDerWaals, p, 4 * kPi * r * r, 2},
+      {"one sas", one, SurfaceKind::SolventAccessible, p, 4 * kPi * (r + p) * (r + p), 2},
+      {"one ses", one, SurfaceKind::SolventExcluded, p, 4 * kPi * r * r, 2},
+      {"two vdw", two, SurfaceKind::VanDerWaals, p, exposedSphere(r, 1.2, d) + exposedSphere(1.2, r, d), 2},
+      {"two sas", two, SurfaceKind::SolventAccessible, p,
+       exposedSphere(r + p, 1.2 + p, d) + exposedSphere(1.2 + p, r + p, d), 2},
+      {"two ses", two, SurfaceKind::SolventExcluded, p, twoAtomSes(r, 1.2, d, p), 2},
+      {"three vdw", three, SurfaceKind::VanDerWaals, p3,
+       2 * exposedSphere(r3, r3, d3) + 4 * kPi * r3 * r3 - 2 * (4 * kPi * r3 * r3 - exposedSphere(r3, r3, d3)), 2},
+      {"three sas", three, SurfaceKind::SolventAccessible, p3,
+       2 * exposedSphere(R3, R3, d3) + 4 * kPi * R3 * R3 - 2 * (4 * kPi * R3 * R3 - exposedSphere(R3, R3, d3)), 2},
+      {"three ses", three, SurfaceKind::SolventExcluded, p3, ses3, 2},
+  };
+  for (const AreaCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshStats s = mesh(c.balls, c.kind, c.probe, 0.1);
+    expectClosedOriented(s);
+    EXPECT_EQ(s.euler(), c.euler);
+    EXPECT_NEAR(s.area, c.expected, 0.005 * c.expected);
+  }
+}
+
+TEST(SurfaceBuilder, AwkwardInputsStillGiveClosedMeshes) {
+  const double r = 1.6;
+  const double far = 1.0e14;  // 10 km in angstroms
+  struct Case {
+    const char* name;
+    std::vector<Ball> balls;
+    double area;
+  };
+  const std::vector<Case> cases = {
+      {"coincident atoms", {{r, 1, 2, 3}, {r, 1, 2, 3}, {r, 1, 2, 3}}, 4 * kPi * r * r},
+      {"10 km from the origin", {{r, far, -far, far + 0.5}}, 4 * kPi * r * r},
+      {"zero radius atom", {{r, 0, 0, 0}, {0, 0.3, 0, 0}}, 4 * kPi * r * r},
+      {"apart", {{r, 0, 0, 0}, {r, 20, 0, 0}}, 8 * kPi * r * r},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MeshStats s = mesh(c.balls, SurfaceKind::SolventExcluded, 1.4, 0.15);
+    expectClosedOriented(s);
+    EXPECT_NEAR(s.area, c.area, 0.01 * c.area);
+  }
+}
+
+TEST(SurfaceBuilder, CavityIsKeptAsItsOwnComponent) {
+  // A shell of atoms around an empty centre big enough for a probe: the inner
+  // surface survives as a second component (Euler characteristic 2 + 2).
+  std::vector<Ball> shell;
+  const double R = 5.0;
+  for (int i = 0; i < 60; ++i) {
+    double z = 1 - (2 * i + 1) / 60.0, rr = std::sqrt(1 - z * z), phi = i * 2.399963229728653;
+    shell.push_back({1.8, R * rr * std::cos(phi), R * rr * std::sin(phi), R * z});
+  }
+  MeshStats s = mesh(shell, SurfaceKind::SolventExcluded, 1.0, 0.3);
+  expectClosedOriented(s);
+  EXPECT_EQ(s.euler(), 4);
+}
+
+TEST(SurfaceBuilder, SameMeshWhateverTheThreadCount) {
+  std::vector<Ball> balls;
+  for (int i = 0; i < 40; ++i) balls.push_back({1.5 + 0.01 * i, 1.3 * (i % 4), 1.1 * (i / 4 % 3), 0.9 * (i / 12)});
+  SurfaceRequest req;
+  req.spacing = 0.3;
+  std::vector<Sphere> sp = spheresOf(balls);
+  req.threads = 1;
+  std::string one = formatTriangles(buildSurface(sp, req), sp, 1);
+  req.threads = 5;
+  EXPECT_EQ(one, formatTriangles(buildSurface(sp, req), sp, 3));
+  expectClosedOriented(meshStats(one));
+}
+
+TEST(SurfaceBuilder, NoSpheresGiveNoTriangles) {
+  EXPECT_EQ(mesh({}, SurfaceKind::SolventExcluded, 1.4, 0.5).triangles, 0);
+  EXPECT_EQ(mesh({{0, 0, 0, 0}}, SurfaceKind::VanDerWaals, 1.4, 0.5).triangles, 0);
+}
+
+}  // namespace
+}  // namespace surf
