@@ -92,7 +92,7 @@ Meshes the surface of a set of spheres and writes it to INPUT.tri.
 
 INPUT: one sphere a line, "index radius x y z", white-space separated,
 numbers in any form strtod accepts. Indices are whole numbers 0..2^31-1
-in increasing order; radii are >= 0; coordinates finite, |c| <= 9e14.
+in increasing order; radii are 0..100; coordinates finite, |c| <= 9e14.
 Blank lines are skipped.
 
 INPUT.tri: 19 numbers a triangle, one triangle a line: the atom index,

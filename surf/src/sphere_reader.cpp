@@ -52,6 +52,7 @@ std::string checkLine(const std::vector<std::string>& f, double (&v)[5], std::in
   if (static_cast<std::int64_t>(v[0]) <= last)
     return "index " + f[0] + " is not greater than the previous index " + std::to_string(last);
   if (v[1] < 0) return "radius " + f[1] + " is negative";
+  if (v[1] > kMaxRadius) return "radius " + f[1] + " is beyond 100";
   for (int k = 2; k < 5; ++k)
     if (v[k] < 0 ? -v[k] > kMaxCoordinate : v[k] > kMaxCoordinate)
       return std::string(kNames[k]) + " " + f[k] + " is beyond +-9e14";

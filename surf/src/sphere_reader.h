@@ -19,6 +19,9 @@ struct SphereList {
 // Largest accepted |coordinate|: output is written as exact fixed-point with
 // 1e-4 A steps in a signed 64-bit integer.
 inline constexpr double kMaxCoordinate = 9.0e14;
+// Largest accepted radius, the probe's own limit: a sphere's mesh grows with
+// the square of its radius, and one line of radius 1000 would take gigabytes.
+inline constexpr double kMaxRadius = 100.0;
 
 // Parses "index radius x y z" lines; blank lines are skipped. On the first bad
 // line returns no spheres and an error "NAME:LINE: reason". Never throws.

@@ -30,6 +30,7 @@ TEST(SphereReader, BadLinesNameFileAndLine) {
       {"nan coordinate", "0 1 nan 3 4\n", "in:1: x is not finite"},
       {"infinite radius", "0 inf 2 3 4\n", "in:1: radius is not finite"},
       {"huge coordinate", "0 1 2 3 1e15\n", "in:1: z 1e15 is beyond"},
+      {"huge radius", "0 1000 2 3 4\n", "in:1: radius 1000 is beyond 100"},
       {"fractional index", "0.5 1 2 3 4\n", "in:1: index '0.5' is not an integer"},
       {"index out of order", "0 1 0 0 0\n\n2 1 0 0 0\n1 1 0 0 0\n", "in:4: index 1 is not greater than the previous index 2"},
       {"repeated index", "3 1 0 0 0\n3 1 0 0 0\n", "in:2: index 3 is not greater"},
