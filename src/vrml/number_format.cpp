@@ -162,41 +162,55 @@ bool sixDigits(const Binary& b, SixDigits& out) {
   return true;
 }
 
+// Writes n as exactly width digits, zero-padded, at p; returns the end.
+char* padded(char* p, std::uint32_t n, int width) {
+  for (int i = width - 1; i >= 0; --i, n /= 10) p[i] = static_cast<char>('0' + n % 10);
+  return p + width;
+}
+
+// Writes "." and the width digits of fraction without its trailing zeros;
+// nothing when they are all zeros.
+char* fractionDigits(char* p, std::uint32_t fraction, int width) {
+  while (width > 0 && fraction % 10 == 0) {
+    fraction /= 10;
+    --width;
+  }
+  if (width == 0) return p;
+  *p++ = '.';
+  return padded(p, fraction, width);
+}
+
+constexpr std::uint32_t kSmallPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000};
+
 // The general form of six digits, as "%g" writes it: positional for
 // exponents -4 to 5 ("0.000123457", "123457"), else "1.23457e+06"; trailing
-// zeros and a trailing point removed.
+// zeros and a trailing point removed. The digits are cut numerically, so each
+// character is stored once, straight where it belongs.
 void appendSixDigits(std::string& out, bool negative, const SixDigits& six) {
-  char digits[6];
-  digitsBefore(digits + 6, six.digits);
-  int used = 6;
-  while (used > 1 && digits[used - 1] == '0') --used;
-
   char text[24];
   char* p = text;
   if (negative) *p++ = '-';
+  const auto digits = static_cast<std::uint32_t>(six.digits);
   const int x = six.exponent;
   if (x >= 0 && x < 6) {
-    for (int i = 0; i <= x; ++i) *p++ = digits[i];
-    if (used > x + 1) *p++ = '.';
-    for (int i = x + 1; i < used; ++i) *p++ = digits[i];
+    const std::uint32_t unit = kSmallPowersOfTen[5 - x];
+    p = padded(p, digits / unit, x + 1);
+    p = fractionDigits(p, digits % unit, 5 - x);
   } else if (x < 0 && x >= -4) {
     *p++ = '0';
     *p++ = '.';
     for (int i = -1; i > x; --i) *p++ = '0';
-    for (int i = 0; i < used; ++i) *p++ = digits[i];
+    p = padded(p, digits, 6);
+    while (p[-1] == '0') --p;
   } else {
-    *p++ = digits[0];
-    if (used > 1) *p++ = '.';
-    for (int i = 1; i < used; ++i) *p++ = digits[i];
+    p = padded(p, digits / 100000, 1);
+    p = fractionDigits(p, digits % 100000, 5);
     *p++ = 'e';
     *p++ = x < 0 ? '-' : '+';
     const int magnitude = x < 0 ? -x : x;
-    if (magnitude < 10) *p++ = '0';
-    char exponentText[4];
-    char* start = digitsBefore(exponentText + 4, static_cast<std::uint64_t>(magnitude));
-    for (char* q = start; q < exponentText + 4; ++q) *p++ = *q;
+    p = padded(p, static_cast<std::uint32_t>(magnitude), magnitude < 100 ? 2 : 3);
   }
-  out.append(text, p);
+  out.append(text, static_cast<std::size_t>(p - text));
 }
 
 }  // namespace
@@ -217,7 +231,7 @@ void appendFixed(std::string& out, double v) {
   *--p = '.';
   p = digitsBefore(p, micro / 1000000);
   if (b.negative) *--p = '-';  // also for -0 and for values that round to zero
-  out.append(p, end);
+  out.append(p, static_cast<std::size_t>(end - p));
 }
 
 void appendGeneral(std::string& out, double v) {
