@@ -115,8 +115,9 @@ struct SixDigits {
   int exponent;
 };
 
-// Scales |v| by 10^(5 - estimate) exactly as the fraction num / (2^shift * 10^down);
-// false when a part would not fit in 128 bits.
+// |v| * 10^(5 - estimate), exactly: the mantissa times 2^lift and 10^up over
+// 2^shift (and over 10^-up when up is negative), as a quotient and its rest.
+// False when a part would not fit in 128 bits (10^22 takes 74 of them).
 bool scaledSix(const Binary& b, int estimate, std::uint64_t& truncated, Rest& rest) {
   const int up = 5 - estimate;  // power of ten to multiply by; negative: divide
   const int width = std::bit_width(b.mantissa);

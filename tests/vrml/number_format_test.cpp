@@ -137,7 +137,7 @@ TEST(NumberFormat, EdgeCasesMatchPrintf) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr long kRandomPerThousand = 20;  // the instrumented build is many times slower
+constexpr long kRandomPerThousand = 100;  // the instrumented build is many times slower
 #else
 constexpr long kRandomPerThousand = 1000;
 #endif
