@@ -100,12 +100,14 @@ bool coveredSpans(const Balls& b, const Circle& c, const std::vector<std::uint32
                   std::vector<std::pair<double, double>>& spans) {
   for (std::uint32_t k : occ) {
     Vec3 v = b.centre[k] - c.centre;
-    double p1 = dot(v, e1), p2 = dot(v, e2), rho = std::hypot(p1, p2);
+    double p1 = dot(v, e1), p2 = dot(v, e2), rho = std::sqrt(p1 * p1 + p2 * p2);
     double lhs = c.radius * c.radius + norm2(v) - b.radius[k] * b.radius[k];
     if (lhs < -2 * c.radius * rho) return false;  // the whole circle is inside sphere k
     if (rho < 1e-12 || lhs >= 2 * c.radius * rho) continue;
     double half = std::acos(lhs / (2 * c.radius * rho)), mid = std::atan2(p2, p1);
-    double lo = std::fmod(mid - half + 2 * kTwoPi, kTwoPi), hi = lo + 2 * half;
+    double lo = mid - half;  // in [-2 pi, pi]
+    lo = lo < 0 ? lo + kTwoPi : lo >= kTwoPi ? lo - kTwoPi : lo;
+    double hi = lo + 2 * half;
     spans.push_back({lo, std::min(hi, kTwoPi)});
     if (hi > kTwoPi) spans.push_back({0, hi - kTwoPi});
   }
@@ -159,8 +161,11 @@ void circlesOf(const Balls& b, std::uint32_t i, AtomFeatures& f) {
   for (std::uint32_t j : f.neighbours) {
     if (j < i || !meet(b, i, j, c)) continue;
     occ.clear();
-    for (std::uint32_t k : f.neighbours)
-      if (k != j && circleDistance(c, b.centre[k]) < b.radius[k]) occ.push_back(k);
+    for (std::uint32_t k : f.neighbours) {
+      double reach = b.radius[k] + c.radius;  // beyond this the sphere cannot touch the circle
+      if (k != j && norm2(b.centre[k] - c.centre) < reach * reach && circleDistance(c, b.centre[k]) < b.radius[k])
+        occ.push_back(k);
+    }
     std::size_t before = f.arcs.size();
     exposedArcs(b, c, occ, f.arcs);
     c.buried = f.arcs.size() == before;

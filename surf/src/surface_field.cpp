@@ -170,6 +170,7 @@ Sample SurfaceField::fromProbeSet(Vec3 x, const Region& r, double cap) const {
   // ends are corners, counted above).
   constexpr double kNone = std::numeric_limits<double>::infinity();
   std::size_t bestArc = 0;
+  const Arc* arc = nullptr;
   double arc2 = kNone;
   for (std::size_t l = 0; l < r.arcLanes.size(); ++l) {
     const ArcLane& a = r.arcLanes[l];
@@ -188,7 +189,7 @@ Sample SurfaceField::fromProbeSet(Vec3 x, const Region& r, double cap) const {
     const Arc& a = features_.arcs[r.arcs[bestArc]];
     Vec3 v = x - a.centre;
     Vec3 y = a.centre + a.radius * unitOr(v - dot(v, a.axis) * a.axis, a.mid);
-    if (norm2(x - y) < best2) best2 = norm2(x - y), bestY = y, patch = Patch::Saddle;
+    if (norm2(x - y) < best2) best2 = norm2(x - y), bestY = y, patch = Patch::Saddle, arc = &a;
   }
   Sample out;
   out.patch = patch;
@@ -200,6 +201,7 @@ Sample SurfaceField::fromProbeSet(Vec3 x, const Region& r, double cap) const {
   out.normal = unitOr(bestY - x, Vec3{1, 0, 0});
   out.centre = bestY;
   out.radius = probe_;
+  if (patch == Patch::Saddle) out.arc = arc;
   return out;
 }
 

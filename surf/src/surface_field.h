@@ -19,6 +19,7 @@ struct Sample {
   Patch patch = Patch::Outside;
   Vec3 centre;
   double radius = 0;
+  const Arc* arc = nullptr;  // saddle: the arc holding the nearest probe centre
 };
 
 // Numbers of kLanes listed features side by side, so that scans over a region
