@@ -16,11 +16,12 @@ namespace molworld {
 
 struct GzipOptions {
   int level = 9;
-  // Worker threads of the block back end; 0: one per core.
+  // Worker threads of the block back end; 0: one per core it may use.
   unsigned threads = 0;
   // Text held back before the choice of back end: at least this much goes
-  // to blocks, less to the single stream.
-  std::size_t blockThreshold = 4 * 1024 * 1024;
+  // to blocks, less to the single stream. Four blocks' worth: from there on
+  // the workers beat one core's level-9 stream, below it the world is small.
+  std::size_t blockThreshold = 512 * 1024;
 };
 
 // The level of a zlib write mode made of 'w', an optional 'b' and an

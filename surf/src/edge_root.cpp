@@ -8,6 +8,7 @@ namespace {
 
 constexpr double kMinT = 0.01;
 constexpr int kMaxSteps = 16;
+constexpr int kTorusSteps = 12;
 
 // Root of |a + t e - c| = r inside (lo, hi) closest to t0, or -1.
 double sphereCrossing(Vec3 a, Vec3 e, Vec3 c, double r, double lo, double hi, double t0) {
@@ -22,13 +23,33 @@ double sphereCrossing(Vec3 a, Vec3 e, Vec3 c, double r, double lo, double hi, do
   return best;
 }
 
+// Root of dist(a + t e, circle of arc) = probe inside (lo, hi), by Newton steps
+// on that one torus from t0 (no field evaluations), or -1.
+double torusCrossing(Vec3 a, Vec3 e, const Arc& arc, double probe, double lo, double hi, double t0) {
+  double t = t0;
+  for (int step = 0; step < kTorusSteps; ++step) {
+    Vec3 x = a + t * e, v = x - arc.centre;
+    Vec3 w = v - dot(v, arc.axis) * arc.axis;
+    double l = norm(w);
+    Vec3 y = arc.centre + arc.radius * (l > 1e-300 ? (1 / l) * w : arc.mid);
+    Vec3 d = x - y;
+    double dist = norm(d), f = dist - probe;
+    if (dist < 1e-300) return -1;
+    (f > 0 ? lo : hi) = t;
+    double slope = dot(d, e) / dist, tn = std::fabs(slope) > 1e-12 ? t - f / slope : -1;
+    if (!(tn > lo && tn < hi)) tn = 0.5 * (lo + hi);
+    if (std::fabs(tn - t) < 1e-12) return tn;
+    t = tn;
+  }
+  return t;
+}
+
 double nextGuess(const Sample& s, Vec3 a, Vec3 e, double t, double lo, double hi) {
   double tn = -1;
   if (s.patch == Patch::Contact || s.patch == Patch::Corner) {
     tn = sphereCrossing(a, e, s.centre, s.radius, lo, hi, t);
-  } else if (s.patch == Patch::Saddle) {
-    double slope = -dot(s.normal, e);
-    if (std::fabs(slope) > 1e-12) tn = t - s.g / slope;
+  } else if (s.patch == Patch::Saddle && s.arc) {
+    tn = torusCrossing(a, e, *s.arc, s.radius, lo, hi, t);
   }
   return (tn > lo && tn < hi) ? tn : 0.5 * (lo + hi);
 }

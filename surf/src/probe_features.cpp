@@ -10,8 +10,9 @@ namespace {
 
 struct AtomFeatures {
   std::vector<std::uint32_t> neighbours;
+  std::vector<Cover> faceCovers;
   std::vector<Circle> circles;
-  std::vector<std::vector<std::uint32_t>> occluders;
+  std::vector<Arc> arcs;
   std::vector<Vec3> corners;
 };
 
@@ -66,6 +67,17 @@ bool buriedBy(const Balls& b, const std::vector<std::uint32_t>& around, Vec3 p, 
   return false;
 }
 
+// Squared radius a point must be inside to count as buried: a hair below the
+// radius, so points exactly on a sphere stay exposed.
+double buryRadius2(double r) { return r * r * (1 - 1e-12); }
+
+// Cover of sphere j over the face of sphere i (direction n from i's centre).
+Cover faceCover(const Balls& b, std::uint32_t i, std::uint32_t j) {
+  Vec3 v = b.centre[j] - b.centre[i];
+  double ri = b.radius[i];
+  return {(2 * ri) * v, ri * ri + norm2(v) - buryRadius2(b.radius[j])};
+}
+
 void neighboursOf(const Balls& b, const AtomIndex& index, std::uint32_t i, AtomFeatures& f) {
   double reach = b.radius[i] + b.maxRadius;
   Vec3 r{reach, reach, reach};
@@ -73,47 +85,91 @@ void neighboursOf(const Balls& b, const AtomIndex& index, std::uint32_t i, AtomF
   index.query(b.centre[i] - r, b.centre[i] + r, near);
   for (std::uint32_t j : near) {
     double lim = b.radius[i] + b.radius[j];
-    if (j != i && norm2(b.centre[j] - b.centre[i]) < lim * lim) f.neighbours.push_back(j);
+    if (j != i && norm2(b.centre[j] - b.centre[i]) < lim * lim) {
+      f.neighbours.push_back(j);
+      f.faceCovers.push_back(faceCover(b, i, j));
+    }
   }
 }
 
-// True when the occluders' angular intervals on circle c cover all of it.
-bool coveredBy(const Balls& b, const Circle& c, const std::vector<std::uint32_t>& occ) {
-  constexpr double kTwoPi = 6.283185307179586;
-  Vec3 e1 = cross(c.axis, std::fabs(c.axis.x) < 0.9 ? Vec3{1, 0, 0} : Vec3{0, 1, 0});
-  e1 = (1 / norm(e1)) * e1;
-  Vec3 e2 = cross(c.axis, e1);
-  std::vector<std::pair<double, double>> spans;
+constexpr double kTwoPi = 6.283185307179586;
+
+// Angular spans [lo, hi) of circle c (angle from e1 towards e2) inside the
+// occluders, split at 0; false when one occluder holds the whole circle.
+bool coveredSpans(const Balls& b, const Circle& c, const std::vector<std::uint32_t>& occ, Vec3 e1, Vec3 e2,
+                  std::vector<std::pair<double, double>>& spans) {
   for (std::uint32_t k : occ) {
     Vec3 v = b.centre[k] - c.centre;
-    double p1 = dot(v, e1), p2 = dot(v, e2), rho = std::hypot(p1, p2);
+    double p1 = dot(v, e1), p2 = dot(v, e2), rho = std::sqrt(p1 * p1 + p2 * p2);
     double lhs = c.radius * c.radius + norm2(v) - b.radius[k] * b.radius[k];
-    if (lhs < -2 * c.radius * rho) return true;  // the whole circle is inside sphere k
+    if (lhs < -2 * c.radius * rho) return false;  // the whole circle is inside sphere k
     if (rho < 1e-12 || lhs >= 2 * c.radius * rho) continue;
     double half = std::acos(lhs / (2 * c.radius * rho)), mid = std::atan2(p2, p1);
-    double lo = std::fmod(mid - half + 2 * kTwoPi, kTwoPi), hi = lo + 2 * half;
+    double lo = mid - half;  // in [-2 pi, pi]
+    lo = lo < 0 ? lo + kTwoPi : lo >= kTwoPi ? lo - kTwoPi : lo;
+    double hi = lo + 2 * half;
     spans.push_back({lo, std::min(hi, kTwoPi)});
     if (hi > kTwoPi) spans.push_back({0, hi - kTwoPi});
   }
   std::sort(spans.begin(), spans.end());
+  return true;
+}
+
+Arc arcOf(const Circle& c, Vec3 e1, Vec3 e2, double from, double to) {
+  Arc a;
+  a.centre = c.centre;
+  a.axis = c.axis;
+  a.radius = c.radius;
+  double half = 0.5 * (to - from), mid = from + half;
+  a.mid = std::cos(mid) * e1 + std::sin(mid) * e2;
+  a.cosHalf = to - from >= kTwoPi ? -2 : std::cos(half);
+  a.boundCentre = half < kTwoPi / 4 ? c.centre + (c.radius * std::cos(half)) * a.mid : c.centre;
+  a.boundRadius = (half < kTwoPi / 4 ? c.radius * std::sin(half) : c.radius) * (1 + 1e-12) + 1e-12;
+  return a;
+}
+
+// The parts of circle c outside every occluder (gaps under 1e-9 radians are
+// taken as closed); none when it is buried all round.
+void exposedArcs(const Balls& b, const Circle& c, const std::vector<std::uint32_t>& occ, std::vector<Arc>& out) {
+  Vec3 e1 = cross(c.axis, std::fabs(c.axis.x) < 0.9 ? Vec3{1, 0, 0} : Vec3{0, 1, 0});
+  e1 = (1 / norm(e1)) * e1;
+  Vec3 e2 = cross(c.axis, e1);
+  std::vector<std::pair<double, double>> spans;
+  if (!coveredSpans(b, c, occ, e1, e2, spans)) return;
+  if (spans.empty()) {
+    out.push_back(arcOf(c, e1, e2, 0, kTwoPi));
+    return;
+  }
+  std::vector<std::pair<double, double>> gaps;
   double reached = 0;
   for (const auto& s : spans) {
-    if (s.first > reached + 1e-9) return false;
+    if (s.first > reached + 1e-9) gaps.push_back({reached, s.first});
     reached = std::max(reached, s.second);
   }
-  return reached >= kTwoPi - 1e-9;
+  if (reached < kTwoPi - 1e-9) {
+    if (!gaps.empty() && gaps.front().first == 0)
+      gaps.front() = {reached, gaps.front().second + kTwoPi};  // one arc across angle 0
+    else
+      gaps.push_back({reached, kTwoPi});
+  }
+  for (const auto& g : gaps) out.push_back(arcOf(c, e1, e2, g.first, g.second));
 }
 
 void circlesOf(const Balls& b, std::uint32_t i, AtomFeatures& f) {
   Circle c;
+  std::vector<std::uint32_t> occ;
   for (std::uint32_t j : f.neighbours) {
     if (j < i || !meet(b, i, j, c)) continue;
-    std::vector<std::uint32_t> occ;
-    for (std::uint32_t k : f.neighbours)
-      if (k != j && circleDistance(c, b.centre[k]) < b.radius[k]) occ.push_back(k);
-    c.buried = coveredBy(b, c, occ);
+    occ.clear();
+    for (std::uint32_t k : f.neighbours) {
+      double reach = b.radius[k] + c.radius;  // beyond this the sphere cannot touch the circle
+      if (k != j && norm2(b.centre[k] - c.centre) < reach * reach && circleDistance(c, b.centre[k]) < b.radius[k])
+        occ.push_back(k);
+    }
+    std::size_t before = f.arcs.size();
+    exposedArcs(b, c, occ, f.arcs);
+    c.buried = f.arcs.size() == before;
     f.circles.push_back(c);
-    f.occluders.push_back(std::move(occ));
   }
 }
 
@@ -139,19 +195,18 @@ ProbeFeatures flatten(std::vector<AtomFeatures>& per) {
   for (AtomFeatures& a : per) {
     f.neighbourBegin.push_back(static_cast<std::uint32_t>(f.neighbours.size()));
     f.neighbours.insert(f.neighbours.end(), a.neighbours.begin(), a.neighbours.end());
+    f.faceCovers.insert(f.faceCovers.end(), a.faceCovers.begin(), a.faceCovers.end());
     f.circleBegin.push_back(static_cast<std::uint32_t>(f.circles.size()));
-    for (std::size_t c = 0; c < a.circles.size(); ++c) {
-      a.circles[c].occBegin = static_cast<std::uint32_t>(f.occluders.size());
-      f.occluders.insert(f.occluders.end(), a.occluders[c].begin(), a.occluders[c].end());
-      a.circles[c].occEnd = static_cast<std::uint32_t>(f.occluders.size());
-      f.circles.push_back(a.circles[c]);
-    }
+    f.circles.insert(f.circles.end(), a.circles.begin(), a.circles.end());
+    f.arcBegin.push_back(static_cast<std::uint32_t>(f.arcs.size()));
+    f.arcs.insert(f.arcs.end(), a.arcs.begin(), a.arcs.end());
     f.cornerBegin.push_back(static_cast<std::uint32_t>(f.corners.size()));
     f.corners.insert(f.corners.end(), a.corners.begin(), a.corners.end());
     a = AtomFeatures{};
   }
   f.neighbourBegin.push_back(static_cast<std::uint32_t>(f.neighbours.size()));
   f.circleBegin.push_back(static_cast<std::uint32_t>(f.circles.size()));
+  f.arcBegin.push_back(static_cast<std::uint32_t>(f.arcs.size()));
   f.cornerBegin.push_back(static_cast<std::uint32_t>(f.corners.size()));
   return f;
 }
@@ -164,6 +219,8 @@ double circleDistance(const Circle& c, Vec3 p) {
   double radial = std::sqrt(std::max(0.0, norm2(v) - along * along)) - c.radius;
   return std::sqrt(along * along + radial * radial);
 }
+
+double arcBoundDistance(const Arc& a, Vec3 p) { return norm(p - a.boundCentre) - a.boundRadius; }
 
 ProbeFeatures buildProbeFeatures(const Balls& balls, const AtomIndex& index, int threads) {
   std::vector<AtomFeatures> per(balls.centre.size());

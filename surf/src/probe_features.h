@@ -15,26 +15,43 @@ struct Balls {
   double maxRadius = 0;
 };
 
-// The circle where expanded spheres i < j meet; occluders[occBegin, occEnd) are
-// the other spheres that reach the circle and may bury parts of it.
+// A neighbour seen from a sphere face: the face point at unit direction w from
+// the face's centre is inside that neighbour exactly when dot(w, dir) > limit.
+struct Cover {
+  Vec3 dir;
+  double limit = 0;
+};
+
+// The circle where expanded spheres i < j meet.
 struct Circle {
   std::uint32_t i = 0, j = 0;
   Vec3 centre, axis;  // axis: unit, from sphere i towards sphere j
   double radius = 0;
-  std::uint32_t occBegin = 0, occEnd = 0;
-  bool buried = false;  // every point inside some occluder: never the nearest probe centre
+  bool buried = false;  // every point inside some other sphere: never the nearest probe centre
+};
+
+// One exposed arc of a circle: the points centre + radius * w (w unit, normal to
+// axis) with dot(w, mid) >= cosHalf, outside every other sphere. Its ends are
+// exposed triple points. A ball (boundCentre, boundRadius) holds the whole arc.
+struct Arc {
+  Vec3 centre, axis, mid;
+  double radius = 0, cosHalf = -2;
+  Vec3 boundCentre;
+  double boundRadius = 0;
 };
 
 // Edges and corners of the boundary of the union of expanded spheres, in flat
 // arrays with per-sphere ranges: overlapping neighbours of each sphere, the
-// intersection circles (under their lower sphere) and the triple points not
+// intersection circles (under their lower sphere) with their exposed arcs, and the triple points not
 // buried in any other sphere (probe positions touching three atoms, under the
 // lowest sphere of the triple).
 struct ProbeFeatures {
   std::vector<std::uint32_t> neighbourBegin, neighbours;
+  std::vector<Cover> faceCovers;  // parallel to neighbours: each neighbour's cover of the face
   std::vector<std::uint32_t> circleBegin;
   std::vector<Circle> circles;
-  std::vector<std::uint32_t> occluders;
+  std::vector<std::uint32_t> arcBegin;  // per sphere, like circleBegin
+  std::vector<Arc> arcs;
   std::vector<std::uint32_t> cornerBegin;
   std::vector<Vec3> corners;
 };
@@ -45,5 +62,15 @@ ProbeFeatures buildProbeFeatures(const Balls& balls, const AtomIndex& index, int
 
 // Distance from p to the full circle c (ignoring burial).
 double circleDistance(const Circle& c, Vec3 p);
+
+// Distance from p to the whole ball that holds arc a: a lower bound on the distance to the arc.
+double arcBoundDistance(const Arc& a, Vec3 p);
+
+// True when no cover in [from, to) holds the unit direction w; reads nothing else.
+inline bool uncovered(Vec3 w, const Cover* from, const Cover* to) {
+  for (; from != to; ++from)
+    if (dot(w, from->dir) > from->limit) return false;
+  return true;
+}
 
 }  // namespace surf

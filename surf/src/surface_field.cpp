@@ -1,5 +1,6 @@
 #include "surface_field.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -11,6 +12,49 @@ Vec3 unitOr(Vec3 v, Vec3 fallback) {
   return l > 1e-300 ? (1 / l) * v : fallback;
 }
 
+// Far enough that no distance to it is ever small, near enough that squares stay finite.
+constexpr double kFar = 1e150;
+
+void packSpheres(const Balls& b, const std::vector<std::uint32_t>& ids, std::vector<SphereLane>& out) {
+  out.assign((ids.size() + kLanes - 1) / kLanes, SphereLane{});
+  for (std::size_t n = 0; n < out.size() * kLanes; ++n) {
+    SphereLane& l = out[n / kLanes];
+    int j = static_cast<int>(n % kLanes);
+    if (n < ids.size()) {
+      Vec3 c = b.centre[ids[n]];
+      l.x[j] = c.x, l.y[j] = c.y, l.z[j] = c.z, l.r[j] = b.radius[ids[n]];
+    } else {
+      l.x[j] = l.y[j] = l.z[j] = kFar, l.r[j] = 0;
+    }
+  }
+}
+
+void packArcs(const ProbeFeatures& f, const std::vector<std::uint32_t>& ids, std::vector<ArcLane>& out) {
+  out.assign((ids.size() + kLanes - 1) / kLanes, ArcLane{});
+  for (std::size_t n = 0; n < out.size() * kLanes; ++n) {
+    ArcLane& l = out[n / kLanes];
+    int j = static_cast<int>(n % kLanes);
+    Arc a;
+    if (n < ids.size())
+      a = f.arcs[ids[n]];
+    else
+      a.centre = {kFar, kFar, kFar};
+    l.x[j] = a.centre.x, l.y[j] = a.centre.y, l.z[j] = a.centre.z;
+    l.ax[j] = a.axis.x, l.ay[j] = a.axis.y, l.az[j] = a.axis.z, l.r[j] = a.radius;
+    l.mx[j] = a.mid.x, l.my[j] = a.mid.y, l.mz[j] = a.mid.z, l.cosHalf[j] = a.cosHalf;
+  }
+}
+
+void packCorners(const ProbeFeatures& f, const std::vector<std::uint32_t>& ids, std::vector<CornerLane>& out) {
+  out.assign((ids.size() + kLanes - 1) / kLanes, CornerLane{});
+  for (std::size_t n = 0; n < out.size() * kLanes; ++n) {
+    CornerLane& l = out[n / kLanes];
+    int j = static_cast<int>(n % kLanes);
+    Vec3 c = n < ids.size() ? f.corners[ids[n]] : Vec3{kFar, kFar, kFar};
+    l.x[j] = c.x, l.y[j] = c.y, l.z[j] = c.z;
+  }
+}
+
 }  // namespace
 
 SurfaceField::SurfaceField(const Balls& balls, const ProbeFeatures& features, double probe, double cap)
@@ -18,20 +62,24 @@ SurfaceField::SurfaceField(const Balls& balls, const ProbeFeatures& features, do
 
 void SurfaceField::region(Vec3 c, double rho, const std::vector<std::uint32_t>& from, Region& out) const {
   out.spheres.clear();
-  out.circles.clear();
+  out.arcs.clear();
   out.corners.clear();
   double lim = reach() + rho;
   for (std::uint32_t i : from) {
     double r = balls_.radius[i] + lim;
     if (norm2(c - balls_.centre[i]) < r * r) out.spheres.push_back(i);
   }
-  if (probe_ == 0) return;
-  for (std::uint32_t i : out.spheres) {
-    for (std::uint32_t k = features_.circleBegin[i]; k < features_.circleBegin[i + 1]; ++k)
-      if (!features_.circles[k].buried && circleDistance(features_.circles[k], c) < lim) out.circles.push_back(k);
-    for (std::uint32_t k = features_.cornerBegin[i]; k < features_.cornerBegin[i + 1]; ++k)
-      if (norm2(features_.corners[k] - c) < lim * lim) out.corners.push_back(k);
+  packSpheres(balls_, out.spheres, out.sphereLanes);
+  if (probe_ != 0) {
+    for (std::uint32_t i : out.spheres) {
+      for (std::uint32_t k = features_.arcBegin[i]; k < features_.arcBegin[i + 1]; ++k)
+        if (arcBoundDistance(features_.arcs[k], c) < lim) out.arcs.push_back(k);
+      for (std::uint32_t k = features_.cornerBegin[i]; k < features_.cornerBegin[i + 1]; ++k)
+        if (norm2(features_.corners[k] - c) < lim * lim) out.corners.push_back(k);
+    }
   }
+  packArcs(features_, out.arcs, out.arcLanes);
+  packCorners(features_, out.corners, out.cornerLanes);
 }
 
 double SurfaceField::regionBound(Vec3 c, double rho, const Region& r) const {
@@ -47,30 +95,30 @@ double SurfaceField::regionBound(Vec3 c, double rho, const Region& r) const {
   return 0;
 }
 
-bool SurfaceField::exposed(Vec3 y, const std::uint32_t* occ, const std::uint32_t* end, std::uint32_t skip) const {
-  for (; occ != end; ++occ) {
-    if (*occ == skip) continue;
-    double r = balls_.radius[*occ];
-    if (norm2(y - balls_.centre[*occ]) < r * r * (1 - 1e-12)) return false;
-  }
-  return true;
-}
-
 Sample SurfaceField::eval(Vec3 x, const Region& r, double cap) const {
-  double best2 = 0;  // distance to the deepest sphere's surface, most negative wins
-  std::uint32_t deep = 0;
-  bool inside = false;
+  // Deepest ball holding x (distance to its surface, most negative wins; the
+  // first in list order on ties) and, for a plain union, the nearest ball.
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  double best2 = kNone;
+  std::size_t deepAt = 0;
   double outside = cap;  // union of balls: distance to the nearest ball, up to cap
-  for (std::uint32_t i : r.spheres) {
-    double rr = balls_.radius[i];
-    double d2 = norm2(x - balls_.centre[i]);
-    if (d2 >= rr * rr) {
-      if (probe_ == 0) outside = std::min(outside, std::sqrt(d2) - rr);
-      continue;
+  for (std::size_t l = 0; l < r.sphereLanes.size(); ++l) {
+    const SphereLane& s = r.sphereLanes[l];
+    double in[kLanes], out[kLanes];
+    for (int j = 0; j < kLanes; ++j) {
+      double dx = x.x - s.x[j], dy = x.y - s.y[j], dz = x.z - s.z[j];
+      double d2 = dx * dx + dy * dy + dz * dz, d = std::sqrt(d2) - s.r[j];
+      bool hit = d2 < s.r[j] * s.r[j];
+      in[j] = hit ? d : kNone;
+      out[j] = hit ? kNone : d;
     }
-    double dd = std::sqrt(d2) - rr;
-    if (!inside || dd < best2) best2 = dd, deep = i, inside = true;
+    for (int j = 0; j < kLanes; ++j) {
+      if (in[j] < best2) best2 = in[j], deepAt = l * kLanes + static_cast<std::size_t>(j);
+      outside = std::min(outside, out[j]);
+    }
   }
+  bool inside = best2 < kNone;
+  std::uint32_t deep = inside ? r.spheres[deepAt] : 0;
   Sample out;
   if (!inside) {
     // Outside every ball: the probe centre itself is reachable, so the
@@ -87,10 +135,9 @@ Sample SurfaceField::eval(Vec3 x, const Region& r, double cap) const {
     out.patch = Patch::Deep;
     return out;
   }
-  const std::uint32_t* nb = features_.neighbours.data();
+  const Cover* covers = features_.faceCovers.data();
   if (probe_ == 0 ||
-      exposed(c + balls_.radius[deep] * n, nb + features_.neighbourBegin[deep], nb + features_.neighbourBegin[deep + 1],
-              deep)) {
+      uncovered(n, covers + features_.neighbourBegin[deep], covers + features_.neighbourBegin[deep + 1])) {
     out.g = maxDepth - probe_;
     out.patch = Patch::Contact;
     out.centre = c;
@@ -106,22 +153,43 @@ Sample SurfaceField::fromProbeSet(Vec3 x, const Region& r, double cap) const {
   double best = probe_ + cap, best2 = best * best;
   Vec3 bestY;
   Patch patch = Patch::Deep;
-  for (std::uint32_t k : r.corners) {
-    double d2 = norm2(x - features_.corners[k]);
-    if (d2 < best2) best2 = d2, bestY = features_.corners[k], patch = Patch::Corner;
+  for (std::size_t l = 0; l < r.cornerLanes.size(); ++l) {
+    const CornerLane& c = r.cornerLanes[l];
+    double d2[kLanes];
+    for (int j = 0; j < kLanes; ++j) {
+      double dx = x.x - c.x[j], dy = x.y - c.y[j], dz = x.z - c.z[j];
+      d2[j] = dx * dx + dy * dy + dz * dz;
+    }
+    for (int j = 0; j < kLanes; ++j) {
+      if (d2[j] >= best2) continue;
+      best2 = d2[j], patch = Patch::Corner;
+      bestY = features_.corners[r.corners[l * kLanes + static_cast<std::size_t>(j)]];
+    }
   }
-  const std::uint32_t* occ = features_.occluders.data();
-  for (std::uint32_t k : r.circles) {
-    const Circle& ci = features_.circles[k];
-    Vec3 v = x - ci.centre;
-    double along = dot(v, ci.axis);
-    double radial = std::sqrt(std::max(0.0, norm2(v) - along * along)) - ci.radius;
-    if (along * along + radial * radial >= best2) continue;
-    Vec3 w = v - along * ci.axis;
-    Vec3 y = ci.centre + ci.radius * unitOr(w, unitOr(cross(ci.axis, Vec3{1, 0, 0}), Vec3{0, 1, 0}));
-    double d2 = norm2(x - y);
-    if (d2 >= best2 || !exposed(y, occ + ci.occBegin, occ + ci.occEnd, ci.j)) continue;
-    best2 = d2, bestY = y, patch = Patch::Saddle;
+  // Nearest point of each exposed arc when it lies inside the arc (the arc's
+  // ends are corners, counted above).
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  std::size_t bestArc = 0;
+  const Arc* arc = nullptr;
+  double arc2 = kNone;
+  for (std::size_t l = 0; l < r.arcLanes.size(); ++l) {
+    const ArcLane& a = r.arcLanes[l];
+    double d2[kLanes];
+    for (int j = 0; j < kLanes; ++j) {
+      double vx = x.x - a.x[j], vy = x.y - a.y[j], vz = x.z - a.z[j];
+      double v2 = vx * vx + vy * vy + vz * vz, along = vx * a.ax[j] + vy * a.ay[j] + vz * a.az[j];
+      double rho = std::sqrt(std::max(0.0, v2 - along * along));
+      bool inArc = vx * a.mx[j] + vy * a.my[j] + vz * a.mz[j] >= a.cosHalf[j] * rho;
+      d2[j] = inArc ? v2 + a.r[j] * a.r[j] - 2 * a.r[j] * rho : kNone;
+    }
+    for (int j = 0; j < kLanes; ++j)
+      if (d2[j] < arc2) arc2 = d2[j], bestArc = l * kLanes + static_cast<std::size_t>(j);
+  }
+  if (arc2 < best2) {
+    const Arc& a = features_.arcs[r.arcs[bestArc]];
+    Vec3 v = x - a.centre;
+    Vec3 y = a.centre + a.radius * unitOr(v - dot(v, a.axis) * a.axis, a.mid);
+    if (norm2(x - y) < best2) best2 = norm2(x - y), bestY = y, patch = Patch::Saddle, arc = &a;
   }
   Sample out;
   out.patch = patch;
@@ -133,6 +201,7 @@ Sample SurfaceField::fromProbeSet(Vec3 x, const Region& r, double cap) const {
   out.normal = unitOr(bestY - x, Vec3{1, 0, 0});
   out.centre = bestY;
   out.radius = probe_;
+  if (patch == Patch::Saddle) out.arc = arc;
   return out;
 }
 

@@ -19,18 +19,37 @@ struct Sample {
   Patch patch = Patch::Outside;
   Vec3 centre;
   double radius = 0;
+  const Arc* arc = nullptr;  // saddle: the arc holding the nearest probe centre
 };
 
-// What can matter anywhere inside one small box: spheres, circles and exposed
-// triple points that come within reach of it. Built by SurfaceField::region.
+// Numbers of kLanes listed features side by side, so that scans over a region
+// run without branches on whole lanes (the compiler turns them into vector code).
+inline constexpr int kLanes = 4;
+struct SphereLane {
+  double x[kLanes], y[kLanes], z[kLanes], r[kLanes];
+};
+struct ArcLane {
+  double x[kLanes], y[kLanes], z[kLanes], ax[kLanes], ay[kLanes], az[kLanes], r[kLanes];
+  double mx[kLanes], my[kLanes], mz[kLanes], cosHalf[kLanes];
+};
+struct CornerLane {
+  double x[kLanes], y[kLanes], z[kLanes];
+};
+
+// What can matter anywhere inside one small box: spheres, exposed circle arcs
+// and exposed triple points that come within reach of it, as indices and as lanes (padded
+// with dummies far away). Built by SurfaceField::region.
 struct Region {
-  std::vector<std::uint32_t> spheres, circles, corners;
+  std::vector<std::uint32_t> spheres, arcs, corners;
+  std::vector<SphereLane> sphereLanes;
+  std::vector<ArcLane> arcLanes;
+  std::vector<CornerLane> cornerLanes;
 };
 
 // Solvent-excluded surface as the level set {x : dist(x, P) = probe}, where P is
 // the set of reachable probe centres (outside every expanded sphere). The
 // distance to P is exact: the nearest point of P lies on a sphere face, on an
-// intersection circle or at an exposed triple point. With probe 0 the surface is
+// exposed arc of an intersection circle or at an exposed triple point. With probe 0 the surface is
 // the plain union of the balls (van der Waals or, with expanded radii,
 // solvent-accessible surface). Values are clipped to [-probe, cap].
 class SurfaceField {
@@ -57,7 +76,6 @@ class SurfaceField {
   Sample eval(Vec3 x, const Region& r, double cap) const;
 
  private:
-  bool exposed(Vec3 y, const std::uint32_t* occ, const std::uint32_t* end, std::uint32_t skip) const;
   Sample fromProbeSet(Vec3 x, const Region& r, double cap) const;
 
   const Balls& balls_;
