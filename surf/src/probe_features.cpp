@@ -103,6 +103,8 @@ struct Span {
 // Buffers one worker reuses from sphere to sphere.
 struct Scratch {
   std::vector<std::uint32_t> near, occ;
+  std::vector<double> nx, ny, nz, nr;
+  std::vector<unsigned char> hit;
   std::vector<Span> spans;
   std::vector<Span> gaps;
 };
@@ -214,18 +216,40 @@ void exposedArcs(const Balls& b, const Circle& c, const std::vector<std::uint32_
   for (const Span& g : s.gaps) out.push_back(arcOf(c, e1, e2, g, false));
 }
 
+// Neighbour centres and radii side by side, so the occluder tests of every
+// circle of a sphere run as one vector loop.
+void packNeighbours(const Balls& b, const std::vector<std::uint32_t>& ids, Scratch& s) {
+  std::size_t n = ids.size();
+  s.nx.resize(n), s.ny.resize(n), s.nz.resize(n), s.nr.resize(n), s.hit.resize(n);
+  for (std::size_t m = 0; m < n; ++m) {
+    Vec3 c = b.centre[ids[m]];
+    s.nx[m] = c.x, s.ny[m] = c.y, s.nz[m] = c.z, s.nr[m] = b.radius[ids[m]];
+  }
+}
+
+// Neighbours (other than j) that reach both the circle's ball and sphere j:
+// the only ones that can touch the circle.
+void occludersOf(const Circle& c, Vec3 cj, double rj, const std::vector<std::uint32_t>& ids, Scratch& s) {
+  std::size_t n = ids.size();
+  const double *x = s.nx.data(), *y = s.ny.data(), *z = s.nz.data(), *r = s.nr.data();
+  unsigned char* hit = s.hit.data();
+  for (std::size_t m = 0; m < n; ++m) {
+    double ax = x[m] - c.centre.x, ay = y[m] - c.centre.y, az = z[m] - c.centre.z;
+    double bx = x[m] - cj.x, by = y[m] - cj.y, bz = z[m] - cj.z;
+    double reach = r[m] + c.radius, reachJ = r[m] + rj;
+    hit[m] = (ax * ax + ay * ay + az * az < reach * reach) & (bx * bx + by * by + bz * bz < reachJ * reachJ);
+  }
+  s.occ.clear();
+  for (std::size_t m = 0; m < n; ++m)
+    if (hit[m] && ids[m] != c.j) s.occ.push_back(ids[m]);
+}
+
 void circlesOf(const Balls& b, std::uint32_t i, AtomFeatures& f, Scratch& s) {
+  packNeighbours(b, f.neighbours, s);
   Circle c;
   for (std::uint32_t j : f.neighbours) {
     if (j < i || !meet(b, i, j, c)) continue;
-    s.occ.clear();
-    double rj = b.radius[j];
-    for (std::uint32_t k : f.neighbours) {
-      // Spheres that miss the circle's ball or sphere j cannot touch the circle.
-      double reach = b.radius[k] + c.radius, reachJ = b.radius[k] + rj;
-      if (k != j && norm2(b.centre[k] - c.centre) < reach * reach && norm2(b.centre[k] - b.centre[j]) < reachJ * reachJ)
-        s.occ.push_back(k);
-    }
+    occludersOf(c, b.centre[j], b.radius[j], f.neighbours, s);
     std::size_t before = f.arcs.size();
     exposedArcs(b, c, s.occ, s, f.arcs);
     c.buried = f.arcs.size() == before;
