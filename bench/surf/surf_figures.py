@@ -8,7 +8,7 @@ import argparse, os, re, shutil, statistics, subprocess, sys, tempfile
 REFERENCE = {"il2": 6707.5, "1tii": 28250.8, "4jsv": 130922.5}
 # Grid program at h 0.5: seconds at 1 thread / 15 threads (il2 not measured).
 ANCHOR = {"1tii": (1.49, 1.13), "4jsv": (6.9, 3.8)}
-SETTINGS = [("fine", "0.35"), ("default", "0.65")]
+SETTINGS = [("fine", "0.35"), ("default", "0.75")]
 
 
 def run(surf, spacing, threads, path):

@@ -37,21 +37,33 @@ std::int64_t AtomIndex::cellOf(double v) const {
   return static_cast<std::int64_t>(std::floor(v / cell_));
 }
 
+void AtomIndex::collectCell(std::uint64_t first, std::uint64_t last, Vec3 lo, Vec3 hi,
+                            std::vector<std::uint32_t>& out) const {
+  auto it = std::lower_bound(keys_.begin(), keys_.end(), first);
+  for (; it != keys_.end() && *it <= last; ++it) {
+    std::size_t k = static_cast<std::size_t>(it - keys_.begin());
+    for (std::uint32_t m = start_[k]; m < start_[k + 1]; ++m) {
+      const Vec3& c = centres_[members_[m]];
+      if (c.x >= lo.x && c.x <= hi.x && c.y >= lo.y && c.y <= hi.y && c.z >= lo.z && c.z <= hi.z)
+        out.push_back(members_[m]);
+    }
+  }
+}
+
 void AtomIndex::query(Vec3 lo, Vec3 hi, std::vector<std::uint32_t>& out) const {
-  std::size_t first = out.size();
+  std::size_t from = out.size();
+  std::int64_t z0 = cellOf(lo.z), z1 = cellOf(hi.z);
   for (std::int64_t x = cellOf(lo.x); x <= cellOf(hi.x); ++x)
-    for (std::int64_t y = cellOf(lo.y); y <= cellOf(hi.y); ++y)
-      for (std::int64_t z = cellOf(lo.z); z <= cellOf(hi.z); ++z) {
-        auto it = std::lower_bound(keys_.begin(), keys_.end(), packKey(x, y, z));
-        if (it == keys_.end() || *it != packKey(x, y, z)) continue;
-        std::size_t k = static_cast<std::size_t>(it - keys_.begin());
-        for (std::uint32_t m = start_[k]; m < start_[k + 1]; ++m) {
-          const Vec3& c = centres_[members_[m]];
-          if (c.x >= lo.x && c.x <= hi.x && c.y >= lo.y && c.y <= hi.y && c.z >= lo.z && c.z <= hi.z)
-            out.push_back(members_[m]);
-        }
+    for (std::int64_t y = cellOf(lo.y); y <= cellOf(hi.y); ++y) {
+      // Cells of one (x, y) column sit side by side in key order (z lowest).
+      std::uint64_t first = packKey(x, y, z0), last = packKey(x, y, z1);
+      if (last < first || z1 - z0 >= (1 << 20)) {  // wraps round the 21-bit z range: cell by cell
+        for (std::int64_t z = z0; z <= z1; ++z) collectCell(packKey(x, y, z), packKey(x, y, z), lo, hi, out);
+        continue;
       }
-  std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+      collectCell(first, last, lo, hi, out);
+    }
+  std::sort(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
 }
 
 }  // namespace surf

@@ -18,6 +18,8 @@ class AtomIndex {
 
  private:
   std::int64_t cellOf(double v) const;
+  // Appends the centres in the box from the cells with keys in [first, last].
+  void collectCell(std::uint64_t first, std::uint64_t last, Vec3 lo, Vec3 hi, std::vector<std::uint32_t>& out) const;
   const std::vector<Vec3>& centres_;
   double cell_;
   std::vector<std::uint64_t> keys_;        // sorted cell keys

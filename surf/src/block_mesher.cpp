@@ -13,6 +13,9 @@ constexpr int kB = Grid::kBlock;
 constexpr int kP = kB + 1;              // grid points per block side
 constexpr int kS = kB / Grid::kSub;     // sub-blocks per block side
 
+// Marks a lattice value known by its sign only.
+constexpr double kSignOnly = 1e-30;
+
 int pointId(int i, int j, int k) { return i + kP * (j + kP * k); }
 
 Vec3 pointPos(const Grid& g, BlockKey b, int i, int j, int k) {
@@ -61,7 +64,7 @@ double inferOrEval(const MeshInputs& in, BlockKey key, BlockScratch& s, int i, i
     if ((c & ~(odd[0] | odd[1] << 1 | odd[2] << 2)) != 0) continue;
     int di = odd[0] ? (c & 1 ? 1 : -1) : 0, dj = odd[1] ? (c & 2 ? 1 : -1) : 0, dk = odd[2] ? (c & 4 ? 1 : -1) : 0;
     double v = s.value[pointId(i + di, j + dj, k + dk)];
-    if (std::fabs(v) > reach) return v > 0 ? 1e-30 : -1e-30;
+    if (std::fabs(v) > reach) return v > 0 ? kSignOnly : -kSignOnly;
   }
   return in.field.eval(pointPos(in.grid, key, i, j, k), s.sub[subId(i, j, k)]).g;
 }
@@ -92,6 +95,21 @@ struct CubeAt {
   int corner(int c) const { return pointId(i + (c & 1), j + (c >> 1 & 1), k + (c >> 2 & 1)); }
 };
 
+// Where to start the root search on an edge, as a fraction from its inside end:
+// the linear interpolation of the end values when both are known and the edge
+// belongs to this block alone, else the middle. A neighbour block may know a
+// shared face point only by a bound or a sign, so edges in block faces start
+// from the middle in both blocks and get the same bits.
+double startGuess(double vin, double vout, bool faceEdge) {
+  if (faceEdge || vin <= kSignOnly || vout >= -kSignOnly) return 0.5;
+  return std::clamp(vin / (vin - vout), 0.02, 0.98);
+}
+
+bool onBlockFace(int i, int j, int k, int axis) {
+  auto face = [](int v) { return v == 0 || v == kB; };
+  return (axis != 0 && face(i)) || (axis != 1 && face(j)) || (axis != 2 && face(k));
+}
+
 std::uint32_t vertexOnEdge(const MeshInputs& in, BlockKey key, CubeAt cube, int e, BlockScratch& s,
                            BlockMesh& mesh) {
   int c0 = kEdgeCorners[e][0], c1 = kEdgeCorners[e][1];
@@ -101,7 +119,10 @@ std::uint32_t vertexOnEdge(const MeshInputs& in, BlockKey key, CubeAt cube, int 
   Vec3 a = pointPos(in.grid, key, cube.i + (c0 & 1), cube.j + (c0 >> 1 & 1), cube.k + (c0 >> 2 & 1));
   Vec3 b = pointPos(in.grid, key, cube.i + (c1 & 1), cube.j + (c1 >> 1 & 1), cube.k + (c1 >> 2 & 1));
   const Region& r = s.sub[subId(cube.i, cube.j, cube.k)];
-  MeshVertex v = s.value[p0] > 0 ? edgeRoot(in.field, a, b, r) : edgeRoot(in.field, b, a, r);
+  double v0 = s.value[p0], v1 = s.value[cube.corner(c1)];
+  bool face = onBlockFace(cube.i + (c0 & 1), cube.j + (c0 >> 1 & 1), cube.k + (c0 >> 2 & 1), e / 4);
+  MeshVertex v = v0 > 0 ? edgeRoot(in.field, a, b, startGuess(v0, v1, face), r)
+                        : edgeRoot(in.field, b, a, startGuess(v1, v0, face), r);
   s.edgeVertex[slot] = static_cast<std::int32_t>(mesh.vertices.size());
   mesh.vertices.push_back(v);
   return static_cast<std::uint32_t>(mesh.vertices.size() - 1);

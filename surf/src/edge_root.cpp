@@ -56,10 +56,10 @@ double nextGuess(const Sample& s, Vec3 a, Vec3 e, double t, double lo, double hi
 
 }  // namespace
 
-MeshVertex edgeRoot(const SurfaceField& field, Vec3 in, Vec3 out, const Region& region) {
+MeshVertex edgeRoot(const SurfaceField& field, Vec3 in, Vec3 out, double t0, const Region& region) {
   Vec3 e = out - in;
   double lo = 0, hi = 1;
-  double t = 0.5;
+  double t = t0;
   Sample smp;
   for (int step = 0; step < kMaxSteps; ++step) {
     smp = field.eval(in + t * e, region);

@@ -82,8 +82,8 @@ Meshes the surface of a set of spheres and writes it to INPUT.tri.
   -W KIND     1 solvent-excluded (molecular) surface (default),
               0 van der Waals surface, 2 solvent-accessible surface
   -R PROBE    probe radius in angstroms (default 1.4; 0..100)
-  -G SPACING  grid spacing in angstroms (default 0.65, about 1.3% below the
-              exact area at 7 triangles per square angstrom; 0.35 is
+  -G SPACING  grid spacing in angstroms (default 0.75, about 1.7% below the
+              exact area at 5.2 triangles per square angstrom; 0.35 is
               the fine setting, within 0.5%; allowed 0.1..2)
   -j THREADS  worker threads (default: the cores it may use); the output is the same
               for every thread count

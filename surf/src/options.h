@@ -5,7 +5,7 @@
 
 namespace surf {
 
-inline constexpr double kDefaultSpacing = 0.65;
+inline constexpr double kDefaultSpacing = 0.75;
 inline constexpr double kFineSpacing = 0.35;
 
 struct Options {

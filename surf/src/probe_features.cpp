@@ -78,12 +78,43 @@ Cover faceCover(const Balls& b, std::uint32_t i, std::uint32_t j) {
   return {(2 * ri) * v, ri * ri + norm2(v) - buryRadius2(b.radius[j])};
 }
 
-void neighboursOf(const Balls& b, const AtomIndex& index, std::uint32_t i, AtomFeatures& f) {
+// A direction in a circle's plane, as (cos, sin) against its frame e1, e2.
+struct Dir2 {
+  double c = 1, s = 0;
+};
+
+// Strictly increasing stand-in for the angle of d in [0, 4): orders directions
+// round a circle without trigonometry; d + pi maps to pseudoAngle(d) + 2.
+double pseudoAngle(Dir2 d) {
+  double p = d.c / (std::fabs(d.c) + std::fabs(d.s));
+  return d.s >= 0 ? 1 - p : 3 + p;
+}
+
+constexpr double kFullTurn = 4;  // pseudo-angle of a whole turn
+
+// A stretch of a circle from direction `from` counter-clockwise to `to`, with
+// the pseudo-angles lo <= hi of its ends.
+struct Span {
+  double lo, hi;
+  Dir2 from, to;
+  bool operator<(const Span& o) const { return lo < o.lo || (lo == o.lo && hi < o.hi); }
+};
+
+// Buffers one worker reuses from sphere to sphere.
+struct Scratch {
+  std::vector<std::uint32_t> near, occ;
+  std::vector<double> nx, ny, nz, nr;
+  std::vector<unsigned char> hit;
+  std::vector<Span> spans;
+  std::vector<Span> gaps;
+};
+
+void neighboursOf(const Balls& b, const AtomIndex& index, std::uint32_t i, AtomFeatures& f, Scratch& s) {
   double reach = b.radius[i] + b.maxRadius;
   Vec3 r{reach, reach, reach};
-  std::vector<std::uint32_t> near;
-  index.query(b.centre[i] - r, b.centre[i] + r, near);
-  for (std::uint32_t j : near) {
+  s.near.clear();
+  index.query(b.centre[i] - r, b.centre[i] + r, s.near);
+  for (std::uint32_t j : s.near) {
     double lim = b.radius[i] + b.radius[j];
     if (j != i && norm2(b.centre[j] - b.centre[i]) < lim * lim) {
       f.neighbours.push_back(j);
@@ -92,82 +123,135 @@ void neighboursOf(const Balls& b, const AtomIndex& index, std::uint32_t i, AtomF
   }
 }
 
-constexpr double kTwoPi = 6.283185307179586;
-
-// Angular spans [lo, hi) of circle c (angle from e1 towards e2) inside the
-// occluders, split at 0; false when one occluder holds the whole circle.
+// Stretches of circle c inside the occluders, split at direction e1; false
+// when one occluder holds the whole circle.
 bool coveredSpans(const Balls& b, const Circle& c, const std::vector<std::uint32_t>& occ, Vec3 e1, Vec3 e2,
-                  std::vector<std::pair<double, double>>& spans) {
+                  std::vector<Span>& spans) {
+  spans.clear();
   for (std::uint32_t k : occ) {
     Vec3 v = b.centre[k] - c.centre;
     double p1 = dot(v, e1), p2 = dot(v, e2), rho = std::sqrt(p1 * p1 + p2 * p2);
     double lhs = c.radius * c.radius + norm2(v) - b.radius[k] * b.radius[k];
     if (lhs < -2 * c.radius * rho) return false;  // the whole circle is inside sphere k
     if (rho < 1e-12 || lhs >= 2 * c.radius * rho) continue;
-    double half = std::acos(lhs / (2 * c.radius * rho)), mid = std::atan2(p2, p1);
-    double lo = mid - half;  // in [-2 pi, pi]
-    lo = lo < 0 ? lo + kTwoPi : lo >= kTwoPi ? lo - kTwoPi : lo;
-    double hi = lo + 2 * half;
-    spans.push_back({lo, std::min(hi, kTwoPi)});
-    if (hi > kTwoPi) spans.push_back({0, hi - kTwoPi});
+    // Covered: directions within the half-angle H of (p1, p2), cos H = lhs / (2 r rho).
+    double ch = lhs / (2 * c.radius * rho), sh = std::sqrt(std::max(0.0, 1 - ch * ch));
+    double u1 = p1 / rho, u2 = p2 / rho;
+    Dir2 from{ch * u1 + sh * u2, ch * u2 - sh * u1}, to{ch * u1 - sh * u2, ch * u2 + sh * u1};
+    double lo = pseudoAngle(from), hi = pseudoAngle(to);
+    if (hi > lo || (hi == lo && ch >= 0)) {
+      spans.push_back({lo, hi, from, to});
+    } else {  // across direction e1
+      spans.push_back({lo, kFullTurn, from, Dir2{}});
+      spans.push_back({0, hi, Dir2{}, to});
+    }
   }
   std::sort(spans.begin(), spans.end());
   return true;
 }
 
-Arc arcOf(const Circle& c, Vec3 e1, Vec3 e2, double from, double to) {
+// The arc of c from direction g.from counter-clockwise to g.to (the whole
+// circle when `full`), with its middle, half-angle cosine and bounding ball.
+Arc arcOf(const Circle& c, Vec3 e1, Vec3 e2, const Span& g, bool full) {
   Arc a;
   a.centre = c.centre;
   a.axis = c.axis;
   a.radius = c.radius;
-  double half = 0.5 * (to - from), mid = from + half;
-  a.mid = std::cos(mid) * e1 + std::sin(mid) * e2;
-  a.cosHalf = to - from >= kTwoPi ? -2 : std::cos(half);
-  a.boundCentre = half < kTwoPi / 4 ? c.centre + (c.radius * std::cos(half)) * a.mid : c.centre;
-  a.boundRadius = (half < kTwoPi / 4 ? c.radius * std::sin(half) : c.radius) * (1 + 1e-12) + 1e-12;
+  a.boundCentre = c.centre;
+  a.boundRadius = c.radius * (1 + 1e-12) + 1e-12;
+  if (full) {
+    a.mid = e1;
+    return a;
+  }
+  // For an arc of angle t: from - to rotated a quarter turn has length 2 sin(t/2),
+  // from + to has length 2 cos(t/2); both point along the middle (the sum
+  // backwards past half a turn). Take the longer for accuracy.
+  Dir2 f = g.from, t = g.to;
+  double m1 = t.s - f.s, m2 = f.c - t.c, s1 = f.c + t.c, s2 = f.s + t.s;
+  double mm = m1 * m1 + m2 * m2, ss = s1 * s1 + s2 * s2;
+  Dir2 mid;
+  if (mm >= ss) {
+    mid = {m1 / std::sqrt(mm), m2 / std::sqrt(mm)};
+  } else {
+    double sign = g.hi - g.lo < kFullTurn / 2 ? 1 : -1;
+    mid = {sign * s1 / std::sqrt(ss), sign * s2 / std::sqrt(ss)};
+  }
+  a.mid = mid.c * e1 + mid.s * e2;
+  double cosHalf = mid.c * f.c + mid.s * f.s, sinHalf = f.c * mid.s - f.s * mid.c;
+  a.cosHalf = cosHalf;
+  if (cosHalf > 0) {
+    a.boundCentre = c.centre + (c.radius * cosHalf) * a.mid;
+    a.boundRadius = c.radius * std::fabs(sinHalf) * (1 + 1e-12) + 1e-12;
+  }
   return a;
 }
 
-// The parts of circle c outside every occluder (gaps under 1e-9 radians are
-// taken as closed); none when it is buried all round.
-void exposedArcs(const Balls& b, const Circle& c, const std::vector<std::uint32_t>& occ, std::vector<Arc>& out) {
+// The parts of circle c outside every occluder (gaps under 1e-9 of a turn's
+// pseudo-angle are taken as closed); none when it is buried all round.
+void exposedArcs(const Balls& b, const Circle& c, const std::vector<std::uint32_t>& occ, Scratch& s,
+                 std::vector<Arc>& out) {
   Vec3 e1 = cross(c.axis, std::fabs(c.axis.x) < 0.9 ? Vec3{1, 0, 0} : Vec3{0, 1, 0});
   e1 = (1 / norm(e1)) * e1;
   Vec3 e2 = cross(c.axis, e1);
-  std::vector<std::pair<double, double>> spans;
-  if (!coveredSpans(b, c, occ, e1, e2, spans)) return;
-  if (spans.empty()) {
-    out.push_back(arcOf(c, e1, e2, 0, kTwoPi));
+  if (!coveredSpans(b, c, occ, e1, e2, s.spans)) return;
+  if (s.spans.empty()) {
+    out.push_back(arcOf(c, e1, e2, Span{0, kFullTurn, {}, {}}, true));
     return;
   }
-  std::vector<std::pair<double, double>> gaps;
+  s.gaps.clear();
   double reached = 0;
-  for (const auto& s : spans) {
-    if (s.first > reached + 1e-9) gaps.push_back({reached, s.first});
-    reached = std::max(reached, s.second);
+  Dir2 reachedDir;
+  for (const Span& sp : s.spans) {
+    if (sp.lo > reached + 1e-9) s.gaps.push_back({reached, sp.lo, reachedDir, sp.from});
+    if (sp.hi > reached) reached = sp.hi, reachedDir = sp.to;
   }
-  if (reached < kTwoPi - 1e-9) {
-    if (!gaps.empty() && gaps.front().first == 0)
-      gaps.front() = {reached, gaps.front().second + kTwoPi};  // one arc across angle 0
-    else
-      gaps.push_back({reached, kTwoPi});
+  if (reached < kFullTurn - 1e-9) {
+    if (!s.gaps.empty() && s.gaps.front().lo == 0) {  // one arc across direction e1
+      Span& g = s.gaps.front();
+      g = {reached, g.hi + kFullTurn, reachedDir, g.to};
+    } else {
+      s.gaps.push_back({reached, kFullTurn, reachedDir, Dir2{}});
+    }
   }
-  for (const auto& g : gaps) out.push_back(arcOf(c, e1, e2, g.first, g.second));
+  for (const Span& g : s.gaps) out.push_back(arcOf(c, e1, e2, g, false));
 }
 
-void circlesOf(const Balls& b, std::uint32_t i, AtomFeatures& f) {
+// Neighbour centres and radii side by side, so the occluder tests of every
+// circle of a sphere run as one vector loop.
+void packNeighbours(const Balls& b, const std::vector<std::uint32_t>& ids, Scratch& s) {
+  std::size_t n = ids.size();
+  s.nx.resize(n), s.ny.resize(n), s.nz.resize(n), s.nr.resize(n), s.hit.resize(n);
+  for (std::size_t m = 0; m < n; ++m) {
+    Vec3 c = b.centre[ids[m]];
+    s.nx[m] = c.x, s.ny[m] = c.y, s.nz[m] = c.z, s.nr[m] = b.radius[ids[m]];
+  }
+}
+
+// Neighbours (other than j) that reach both the circle's ball and sphere j:
+// the only ones that can touch the circle.
+void occludersOf(const Circle& c, Vec3 cj, double rj, const std::vector<std::uint32_t>& ids, Scratch& s) {
+  std::size_t n = ids.size();
+  const double *x = s.nx.data(), *y = s.ny.data(), *z = s.nz.data(), *r = s.nr.data();
+  unsigned char* hit = s.hit.data();
+  for (std::size_t m = 0; m < n; ++m) {
+    double ax = x[m] - c.centre.x, ay = y[m] - c.centre.y, az = z[m] - c.centre.z;
+    double bx = x[m] - cj.x, by = y[m] - cj.y, bz = z[m] - cj.z;
+    double reach = r[m] + c.radius, reachJ = r[m] + rj;
+    hit[m] = (ax * ax + ay * ay + az * az < reach * reach) & (bx * bx + by * by + bz * bz < reachJ * reachJ);
+  }
+  s.occ.clear();
+  for (std::size_t m = 0; m < n; ++m)
+    if (hit[m] && ids[m] != c.j) s.occ.push_back(ids[m]);
+}
+
+void circlesOf(const Balls& b, std::uint32_t i, AtomFeatures& f, Scratch& s) {
+  packNeighbours(b, f.neighbours, s);
   Circle c;
-  std::vector<std::uint32_t> occ;
   for (std::uint32_t j : f.neighbours) {
     if (j < i || !meet(b, i, j, c)) continue;
-    occ.clear();
-    for (std::uint32_t k : f.neighbours) {
-      double reach = b.radius[k] + c.radius;  // beyond this the sphere cannot touch the circle
-      if (k != j && norm2(b.centre[k] - c.centre) < reach * reach && circleDistance(c, b.centre[k]) < b.radius[k])
-        occ.push_back(k);
-    }
+    occludersOf(c, b.centre[j], b.radius[j], f.neighbours, s);
     std::size_t before = f.arcs.size();
-    exposedArcs(b, c, occ, f.arcs);
+    exposedArcs(b, c, s.occ, s, f.arcs);
     c.buried = f.arcs.size() == before;
     f.circles.push_back(c);
   }
@@ -224,9 +308,11 @@ double arcBoundDistance(const Arc& a, Vec3 p) { return norm(p - a.boundCentre) -
 
 ProbeFeatures buildProbeFeatures(const Balls& balls, const AtomIndex& index, int threads) {
   std::vector<AtomFeatures> per(balls.centre.size());
-  parallelFor(per.size(), threads, [&](std::size_t i, int) {
-    neighboursOf(balls, index, static_cast<std::uint32_t>(i), per[i]);
-    circlesOf(balls, static_cast<std::uint32_t>(i), per[i]);
+  std::vector<Scratch> scratch(static_cast<std::size_t>(std::max(threads, 1)));
+  parallelFor(per.size(), threads, [&](std::size_t i, int w) {
+    Scratch& s = scratch[static_cast<std::size_t>(w)];
+    neighboursOf(balls, index, static_cast<std::uint32_t>(i), per[i], s);
+    circlesOf(balls, static_cast<std::uint32_t>(i), per[i], s);
   });
   parallelFor(per.size(), threads,
               [&](std::size_t i, int) { cornersOf(balls, per, static_cast<std::uint32_t>(i), per[i]); });

@@ -174,13 +174,27 @@ Sample SurfaceField::fromProbeSet(Vec3 x, const Region& r, double cap) const {
   double arc2 = kNone;
   for (std::size_t l = 0; l < r.arcLanes.size(); ++l) {
     const ArcLane& a = r.arcLanes[l];
+    // A circle point beats best2 only if 2 r rho > v2 + r^2 - best2: checked on
+    // squares first (with slack), so far arcs cost no square root.
+    double v2s[kLanes], rho2[kLanes];
+    bool near[kLanes], any = false;
+    for (int j = 0; j < kLanes; ++j) {
+      double vx = x.x - a.x[j], vy = x.y - a.y[j], vz = x.z - a.z[j];
+      double along = vx * a.ax[j] + vy * a.ay[j] + vz * a.az[j];
+      v2s[j] = vx * vx + vy * vy + vz * vz;
+      rho2[j] = std::max(0.0, v2s[j] - along * along);
+      double need = v2s[j] + a.r[j] * a.r[j] - best2;
+      near[j] = need <= 0 || 4 * a.r[j] * a.r[j] * rho2[j] * (1 + 1e-9) >= need * need;
+      any |= near[j];
+    }
+    if (!any) continue;
     double d2[kLanes];
     for (int j = 0; j < kLanes; ++j) {
       double vx = x.x - a.x[j], vy = x.y - a.y[j], vz = x.z - a.z[j];
-      double v2 = vx * vx + vy * vy + vz * vz, along = vx * a.ax[j] + vy * a.ay[j] + vz * a.az[j];
-      double rho = std::sqrt(std::max(0.0, v2 - along * along));
+      double v2 = v2s[j];
+      double rho = std::sqrt(rho2[j]);
       bool inArc = vx * a.mx[j] + vy * a.my[j] + vz * a.mz[j] >= a.cosHalf[j] * rho;
-      d2[j] = inArc ? v2 + a.r[j] * a.r[j] - 2 * a.r[j] * rho : kNone;
+      d2[j] = inArc && near[j] ? v2 + a.r[j] * a.r[j] - 2 * a.r[j] * rho : kNone;
     }
     for (int j = 0; j < kLanes; ++j)
       if (d2[j] < arc2) arc2 = d2[j], bestArc = l * kLanes + static_cast<std::size_t>(j);

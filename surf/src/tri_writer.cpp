@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <functional>
+#include <memory>
+#include <thread>
 #include <unistd.h>
 
 #include "parallel.h"
@@ -63,30 +66,52 @@ char* appendRecord(char* out, const Mesh& mesh, const std::vector<Sphere>& spher
 
 std::string formatRange(const Mesh& mesh, const std::vector<Sphere>& spheres, const std::vector<std::uint64_t>& order,
                         std::size_t from, std::size_t to) {
-  std::vector<char> buf((to - from) * kRecordMax);
-  char* out = buf.data();
+  auto buf = std::make_unique_for_overwrite<char[]>((to - from) * kRecordMax);
+  char* out = buf.get();
   for (std::size_t i = from; i < to; ++i) out = appendRecord(out, mesh, spheres, order[i]);
-  return std::string(buf.data(), out);
+  return std::string(buf.get(), out);
 }
 
-// Formats in rounds of threads * kChunk triangles and hands each round's text,
-// in order, to `sink`; memory stays bounded by one round.
+// Formats in rounds of chunks and hands each round's text, in order, to `sink`;
+// memory stays bounded by two rounds. With two or more threads one of them
+// passes a round to the sink while the others format the next.
 bool formatInRounds(const Mesh& mesh, const std::vector<Sphere>& spheres, int threads,
                     const std::function<bool(const std::string&)>& sink) {
   std::vector<std::uint64_t> order = orderByAtom(mesh, spheres.size());
   std::size_t chunks = (order.size() + kChunk - 1) / kChunk;
-  std::size_t perRound = static_cast<std::size_t>(threads) * 2;
+  int formatters = threads > 1 ? threads - 1 : 1;
+  std::size_t perRound = static_cast<std::size_t>(formatters) * 2;
+  std::vector<std::string> ready, texts;
+  bool ok = true;
+  std::exception_ptr failure;  // thrown by the sink on the writing thread, rethrown here
+  auto drain = [&] {
+    try {
+      for (const std::string& t : ready)
+        if (ok && !sink(t)) ok = false;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    ready.clear();
+  };
+  std::thread writer;
   for (std::size_t first = 0; first < chunks; first += perRound) {
     std::size_t count = std::min(perRound, chunks - first);
-    std::vector<std::string> texts(count);
-    parallelFor(count, threads, [&](std::size_t c, int) {
+    texts.assign(count, std::string());
+    parallelFor(count, formatters, [&](std::size_t c, int) {
       std::size_t from = (first + c) * kChunk;
       texts[c] = formatRange(mesh, spheres, order, from, std::min(order.size(), from + kChunk));
     });
-    for (const std::string& t : texts)
-      if (!sink(t)) return false;
+    if (writer.joinable()) writer.join();
+    if (!ok || failure) break;
+    ready.swap(texts);
+    if (threads > 1)
+      writer = std::thread(drain);
+    else
+      drain();
   }
-  return true;
+  if (writer.joinable()) writer.join();
+  if (failure) std::rethrow_exception(failure);
+  return ok;
 }
 
 }  // namespace
