@@ -3,6 +3,7 @@
 #include <fstream>
 #include <ostream>
 
+#include "driver/status.h"
 #include "vrml/world.h"
 
 namespace molworld {
@@ -18,13 +19,13 @@ Converter::Converter(const char* inputPath, std::ostream& consoleStream)
 
 ConversionStatus Converter::loadPdb(const std::string& path) {
   molecule->openInput(path);
-  if (!molecule->input) return -4;
+  if (!molecule->input) return kInputTrouble;
   return loadOpenedInput();
 }
 
 ConversionStatus Converter::loadPdb(std::unique_ptr<LineSource> source) {
   molecule->openInput(std::move(source));
-  if (!molecule->input) return -4;
+  if (!molecule->input) return kInputTrouble;
   return loadOpenedInput();
 }
 
@@ -34,11 +35,11 @@ ConversionStatus Converter::loadOpenedInput() {
   Molecule& m = *molecule;
   m.atomCount = m.countAtoms();
   if (m.input->failed()) return refuseInput();
-  if (m.atomCount == 0) return -2;
+  if (m.atomCount == 0) return kInvalidPdb;
   console << "DEBUG: Total atoms = " << m.atomCount << std::endl;
   if (m.allocateAtoms(m.atomCount) < 0) {
     m.atomCount = 0;
-    return -10;
+    return kNoMemory;
   }
   m.readAtoms();
   if (m.input->failed()) return refuseInput();
@@ -53,8 +54,8 @@ ConversionStatus Converter::refuseInput() {
   m.atoms.reset();
   m.atomCount = 0;
   m.maxX = m.maxY = m.maxZ = m.minX = m.minY = 0;
-  m.status = -4;
-  return -4;
+  m.status = kInputTrouble;
+  return kInputTrouble;
 }
 
 int Converter::convert(const std::string& outputPath, int displayMode, const char* openMode) {
@@ -68,11 +69,11 @@ int Converter::convert(std::unique_ptr<OutputSink> sink, int displayMode) {
 }
 
 int Converter::writeOpenedOutput(int displayMode) {
-  if (molecule->status == -5) status = -5;
+  if (molecule->status == kOutputTrouble) status = kOutputTrouble;
   writeWorld(*this, displayMode);
   // The file is complete only once the gzip stream is closed: a write or
   // close error there is a failed conversion, not a truncated success.
-  if (!molecule->output->finish()) status = -5;
+  if (!molecule->output->finish()) status = kOutputTrouble;
   return 0;
 }
 

@@ -5,7 +5,7 @@
 
 namespace molworld::testing {
 
-void placeAtoms(Molecule& molecule, std::initializer_list<HandAtom> atoms) {
+void placeAtoms(Molecule& molecule, const std::vector<HandAtom>& atoms) {
   molecule.atomCount = static_cast<std::int32_t>(atoms.size());
   molecule.atoms = std::make_unique<Atom[]>(atoms.size());
   Atom* atom = molecule.atoms.get();

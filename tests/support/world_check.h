@@ -2,8 +2,8 @@
 // Hand-made molecules for the world writers' tests, their worlds written
 // as the program writes them (gzip level 9) and read by a real VRML parser.
 #include <filesystem>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "vrml/output_sink.h"
 
@@ -20,7 +20,7 @@ struct HandAtom {
 };
 
 // Replaces the atom table with these atoms, every bond slot empty.
-void placeAtoms(Molecule& molecule, std::initializer_list<HandAtom> atoms);
+void placeAtoms(Molecule& molecule, const std::vector<HandAtom>& atoms);
 
 // Points the molecule's output at a fresh string; the sink stays owned by the molecule.
 StringSink& captureOutput(Molecule& molecule);

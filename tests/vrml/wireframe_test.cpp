@@ -12,6 +12,7 @@
 #include "driver/converter.h"
 #include "support/test_support.h"
 #include "support/vrml_parser.h"
+#include "support/world_check.h"
 #include "vrml/world.h"
 
 namespace molworld {
@@ -52,14 +53,9 @@ class WireframeTest : public ::testing::Test {
  protected:
   void build(const std::vector<TestAtom>& atoms, const std::vector<Slot>& slots) {
     Molecule& m = *converter.molecule;
-    m.atomCount = static_cast<std::int32_t>(atoms.size());
-    m.atoms = std::make_unique<Atom[]>(atoms.size());
-    for (std::size_t i = 0; i < atoms.size(); ++i) {
-      Atom& atom = m.atoms[i];
-      atom.name[0] = atoms[i].name[0];
-      atom.name[1] = atoms[i].name[1];
-      atom.x = atoms[i].x, atom.y = atoms[i].y, atom.z = atoms[i].z;
-    }
+    std::vector<testing::HandAtom> hand;
+    for (const TestAtom& atom : atoms) hand.push_back({atom.name[1], atom.x, atom.y, atom.z});
+    testing::placeAtoms(m, hand);
     for (const Slot& s : slots) {
       std::int32_t* group = m.atoms[s.from].bonds[s.group];
       int slot = s.slot;
@@ -71,11 +67,9 @@ class WireframeTest : public ::testing::Test {
 
   std::string wireframe(const std::vector<TestAtom>& atoms, const std::vector<Slot>& slots) {
     build(atoms, slots);
-    auto sink = std::make_unique<StringSink>();
-    StringSink* text = sink.get();
-    converter.molecule->openOutput(std::move(sink));
+    StringSink& text = testing::captureOutput(*converter.molecule);
     writeWireframe(converter);
-    return text->text();
+    return text.text();
   }
 
   std::ostringstream console;
