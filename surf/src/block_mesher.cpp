@@ -37,6 +37,7 @@ bool prepareSubBlocks(const MeshInputs& in, BlockKey key, BlockScratch& s) {
   if (in.field.regionBound(c, rho, s.block) != 0) return false;
   s.sub.resize(kS * kS * kS);
   s.subBound.resize(kS * kS * kS);
+  s.tagLanes.resize(kS * kS * kS);
   double subHalf = 0.5 * Grid::kSub * h, subRho = subHalf * std::sqrt(3.0) * 1.0001;
   bool any = false;
   for (int z = 0; z < kS; ++z)
@@ -46,6 +47,7 @@ bool prepareSubBlocks(const MeshInputs& in, BlockKey key, BlockScratch& s) {
         Vec3 sc = lo + Vec3{(2 * x + 1) * subHalf, (2 * y + 1) * subHalf, (2 * z + 1) * subHalf};
         in.field.region(sc, subRho, s.block.spheres, s.sub[id]);
         s.subBound[id] = in.field.regionBound(sc, subRho, s.sub[id]);
+        if (s.subBound[id] == 0) packSpheres(in.balls.centre, in.tagRadius, s.sub[id].spheres, s.tagLanes[id]);
         any = any || s.subBound[id] == 0;
       }
   return any;
@@ -150,31 +152,37 @@ std::uint32_t centreVertex(const MeshInputs& in, const std::vector<std::uint32_t
   return static_cast<std::uint32_t>(mesh.vertices.size() - 1);
 }
 
-// Index of the sphere whose (tag) surface is nearest to p; ties go to the lower index.
-std::uint32_t nearestSurface(const MeshInputs& in, Vec3 p, const std::vector<std::uint32_t>& cand) {
-  std::uint32_t best = cand.empty() ? 0 : cand[0];
+// Index of the sphere whose tag surface is nearest to p, from `ids` packed
+// with their tag radii in `lanes`; ties go to the lower index.
+std::uint32_t nearestSurface(Vec3 p, const std::vector<SphereLane>& lanes, const std::vector<std::uint32_t>& ids) {
+  std::size_t at = 0;
   double bestD = std::numeric_limits<double>::infinity();
-  for (std::uint32_t i : cand) {
-    double d = std::fabs(norm(p - in.balls.centre[i]) - in.tagRadius[i]);
-    if (d < bestD) {
-      bestD = d;
-      best = i;
+  for (std::size_t l = 0; l < lanes.size(); ++l) {
+    const SphereLane& s = lanes[l];
+    double d[kLanes];
+    for (int j = 0; j < kLanes; ++j) {
+      double dx = p.x - s.x[j], dy = p.y - s.y[j], dz = p.z - s.z[j];
+      d[j] = std::fabs(std::sqrt(dx * dx + dy * dy + dz * dz) - s.r[j]);
     }
+    for (int j = 0; j < kLanes; ++j)
+      if (d[j] < bestD) bestD = d[j], at = l * kLanes + static_cast<std::size_t>(j);
   }
-  return best;
+  return ids.empty() ? 0 : ids[at];
 }
 
-void addTriangle(const MeshInputs& in, std::uint32_t a, std::uint32_t b, std::uint32_t c,
-                 const std::vector<std::uint32_t>& cand, BlockMesh& mesh) {
+void addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, const std::vector<SphereLane>& tags,
+                 const std::vector<std::uint32_t>& ids, BlockMesh& mesh) {
   Vec3 centroid = (1.0 / 3) * (mesh.vertices[a].pos + mesh.vertices[b].pos + mesh.vertices[c].pos);
-  mesh.triangles.push_back({nearestSurface(in, centroid, cand), {a, b, c}});
+  mesh.triangles.push_back({nearestSurface(centroid, tags, ids), {a, b, c}});
 }
 
 void meshCube(const MeshInputs& in, BlockKey key, CubeAt cube, BlockScratch& s, BlockMesh& mesh) {
   unsigned pattern = 0;
   for (int c = 0; c < 8; ++c) pattern |= (s.value[cube.corner(c)] > 0 ? 1u : 0u) << c;
   if (pattern == 0 || pattern == 255) return;
-  const Region& r = s.sub[subId(cube.i, cube.j, cube.k)];
+  int sub = subId(cube.i, cube.j, cube.k);
+  const Region& r = s.sub[sub];
+  const std::vector<SphereLane>& tags = s.tagLanes[sub];
   std::vector<std::uint32_t> ids;
   for (const CubeLoop& loop : in.table.loops(pattern)) {
     ids.clear();
@@ -182,11 +190,11 @@ void meshCube(const MeshInputs& in, BlockKey key, CubeAt cube, BlockScratch& s, 
     std::size_t n = ids.size();
     if (loop.apex >= 0) {
       std::size_t a = static_cast<std::size_t>(loop.apex);
-      for (std::size_t j = 1; j + 1 < n; ++j) addTriangle(in, ids[a], ids[(a + j) % n], ids[(a + j + 1) % n], r.spheres, mesh);
+      for (std::size_t j = 1; j + 1 < n; ++j) addTriangle(ids[a], ids[(a + j) % n], ids[(a + j + 1) % n], tags, r.spheres, mesh);
       continue;
     }
     std::uint32_t mid = centreVertex(in, ids, r, mesh);
-    for (std::size_t j = 0; j < n; ++j) addTriangle(in, mid, ids[j], ids[(j + 1) % n], r.spheres, mesh);
+    for (std::size_t j = 0; j < n; ++j) addTriangle(mid, ids[j], ids[(j + 1) % n], tags, r.spheres, mesh);
   }
 }
 

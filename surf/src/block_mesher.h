@@ -38,6 +38,7 @@ struct BlockScratch {
   std::vector<std::uint32_t> blockCand;
   Region block;
   std::vector<Region> sub;
+  std::vector<std::vector<SphereLane>> tagLanes;  // per sub-block: its spheres with tag radii
   std::vector<double> subBound;
   std::vector<double> value;
   std::vector<std::int32_t> edgeVertex;

@@ -15,20 +15,6 @@ Vec3 unitOr(Vec3 v, Vec3 fallback) {
 // Far enough that no distance to it is ever small, near enough that squares stay finite.
 constexpr double kFar = 1e150;
 
-void packSpheres(const Balls& b, const std::vector<std::uint32_t>& ids, std::vector<SphereLane>& out) {
-  out.assign((ids.size() + kLanes - 1) / kLanes, SphereLane{});
-  for (std::size_t n = 0; n < out.size() * kLanes; ++n) {
-    SphereLane& l = out[n / kLanes];
-    int j = static_cast<int>(n % kLanes);
-    if (n < ids.size()) {
-      Vec3 c = b.centre[ids[n]];
-      l.x[j] = c.x, l.y[j] = c.y, l.z[j] = c.z, l.r[j] = b.radius[ids[n]];
-    } else {
-      l.x[j] = l.y[j] = l.z[j] = kFar, l.r[j] = 0;
-    }
-  }
-}
-
 void packArcs(const ProbeFeatures& f, const std::vector<std::uint32_t>& ids, std::vector<ArcLane>& out) {
   out.assign((ids.size() + kLanes - 1) / kLanes, ArcLane{});
   for (std::size_t n = 0; n < out.size() * kLanes; ++n) {
@@ -57,6 +43,21 @@ void packCorners(const ProbeFeatures& f, const std::vector<std::uint32_t>& ids, 
 
 }  // namespace
 
+void packSpheres(const std::vector<Vec3>& centre, const std::vector<double>& radius,
+                 const std::vector<std::uint32_t>& ids, std::vector<SphereLane>& out) {
+  out.assign((ids.size() + kLanes - 1) / kLanes, SphereLane{});
+  for (std::size_t n = 0; n < out.size() * kLanes; ++n) {
+    SphereLane& l = out[n / kLanes];
+    int j = static_cast<int>(n % kLanes);
+    if (n < ids.size()) {
+      Vec3 c = centre[ids[n]];
+      l.x[j] = c.x, l.y[j] = c.y, l.z[j] = c.z, l.r[j] = radius[ids[n]];
+    } else {
+      l.x[j] = l.y[j] = l.z[j] = kFar, l.r[j] = 0;
+    }
+  }
+}
+
 SurfaceField::SurfaceField(const Balls& balls, const ProbeFeatures& features, double probe, double cap)
     : balls_(balls), features_(features), probe_(probe), cap_(cap) {}
 
@@ -65,11 +66,15 @@ void SurfaceField::region(Vec3 c, double rho, const std::vector<std::uint32_t>& 
   out.arcs.clear();
   out.corners.clear();
   double lim = reach() + rho;
+  out.scanned.clear();
+  double scanLim = probe_ != 0 ? rho : lim;
   for (std::uint32_t i : from) {
-    double r = balls_.radius[i] + lim;
-    if (norm2(c - balls_.centre[i]) < r * r) out.spheres.push_back(i);
+    double d2 = norm2(c - balls_.centre[i]);
+    double r = balls_.radius[i] + lim, rs = balls_.radius[i] + scanLim;
+    if (d2 < r * r) out.spheres.push_back(i);
+    if (d2 < rs * rs) out.scanned.push_back(i);
   }
-  packSpheres(balls_, out.spheres, out.sphereLanes);
+  packSpheres(balls_.centre, balls_.radius, out.scanned, out.sphereLanes);
   if (probe_ != 0) {
     for (std::uint32_t i : out.spheres) {
       for (std::uint32_t k = features_.arcBegin[i]; k < features_.arcBegin[i + 1]; ++k)
@@ -118,7 +123,7 @@ Sample SurfaceField::eval(Vec3 x, const Region& r, double cap) const {
     }
   }
   bool inside = best2 < kNone;
-  std::uint32_t deep = inside ? r.spheres[deepAt] : 0;
+  std::uint32_t deep = inside ? r.scanned[deepAt] : 0;
   Sample out;
   if (!inside) {
     // Outside every ball: the probe centre itself is reachable, so the

@@ -36,11 +36,20 @@ struct CornerLane {
   double x[kLanes], y[kLanes], z[kLanes];
 };
 
+// Packs the spheres `ids` (centres and radii) into lanes, padding the last
+// lane with zero-radius spheres far away.
+void packSpheres(const std::vector<Vec3>& centre, const std::vector<double>& radius,
+                 const std::vector<std::uint32_t>& ids, std::vector<SphereLane>& out);
+
 // What can matter anywhere inside one small box: spheres, exposed circle arcs
 // and exposed triple points that come within reach of it, as indices and as lanes (padded
 // with dummies far away). Built by SurfaceField::region.
 struct Region {
   std::vector<std::uint32_t> spheres, arcs, corners;
+  // The spheres the point scan reads: with a probe, only those that can hold a
+  // point of the box (the deepest holding sphere is all the scan looks for);
+  // for a plain union, all of `spheres` (it also measures the gap to the nearest).
+  std::vector<std::uint32_t> scanned;
   std::vector<SphereLane> sphereLanes;
   std::vector<ArcLane> arcLanes;
   std::vector<CornerLane> cornerLanes;
@@ -73,10 +82,10 @@ class SurfaceField {
   Sample eval(Vec3 x, const Region& r) const { return eval(x, r, cap_); }
 
   // As eval, clipped at `cap` (exact up to cap when the region reaches that far).
-  Sample eval(Vec3 x, const Region& r, double cap) const;
+  [[gnu::target_clones("avx2", "default")]] Sample eval(Vec3 x, const Region& r, double cap) const;
 
  private:
-  Sample fromProbeSet(Vec3 x, const Region& r, double cap) const;
+  [[gnu::target_clones("avx2", "default")]] Sample fromProbeSet(Vec3 x, const Region& r, double cap) const;
 
   const Balls& balls_;
   const ProbeFeatures& features_;
