@@ -100,11 +100,34 @@ struct Span {
   bool operator<(const Span& o) const { return lo < o.lo || (lo == o.lo && hi < o.hi); }
 };
 
+constexpr int kChunk = 4;  // occluders handled side by side (vector code)
+
+// The occluders of one circle, centres and radii side by side, padded to whole
+// chunks with zero-radius spheres far away; per occluder, the terms of its span.
+struct Occluders {
+  std::size_t count = 0;  // real ones; the arrays run on to a whole chunk
+  std::vector<double> x, y, z, r;
+  std::vector<double> p1, p2, rho, lhs, cosHalf;
+  std::vector<double> lo, hi, fromC, fromS, toC, toS;  // the covered stretch, as a Span holds it
+  std::vector<std::uint32_t> crossing;  // those that cover part of the circle, not all of it
+
+  // Room for n occluders and the padding after them.
+  void reserve(std::size_t n) {
+    std::size_t size = (n + kChunk - 1) / kChunk * kChunk + kChunk;
+    for (auto* v : {&x, &y, &z, &r, &p1, &p2, &rho, &lhs, &cosHalf, &lo, &hi, &fromC, &fromS, &toC, &toS})
+      if (v->size() < size) v->resize(size);
+  }
+  std::size_t padded() const { return (count + kChunk - 1) / kChunk * kChunk; }
+  void pad() {
+    for (std::size_t m = count; m < padded(); ++m) x[m] = y[m] = z[m] = 1e150, r[m] = 0;
+  }
+};
+
 // Buffers one worker reuses from sphere to sphere.
 struct Scratch {
-  std::vector<std::uint32_t> near, occ;
+  std::vector<std::uint32_t> near;
   std::vector<double> nx, ny, nz, nr;
-  std::vector<unsigned char> hit;
+  Occluders occ;
   std::vector<Span> spans;
   std::vector<Span> gaps;
 };
@@ -123,30 +146,119 @@ void neighboursOf(const Balls& b, const AtomIndex& index, std::uint32_t i, AtomF
   }
 }
 
-// Stretches of circle c inside the occluders, split at direction e1; false
-// when one occluder holds the whole circle.
-bool coveredSpans(const Balls& b, const Circle& c, const std::vector<std::uint32_t>& occ, Vec3 e1, Vec3 e2,
-                  std::vector<Span>& spans) {
-  spans.clear();
-  for (std::uint32_t k : occ) {
-    Vec3 v = b.centre[k] - c.centre;
-    double p1 = dot(v, e1), p2 = dot(v, e2), rho = std::sqrt(p1 * p1 + p2 * p2);
-    double lhs = c.radius * c.radius + norm2(v) - b.radius[k] * b.radius[k];
-    if (lhs < -2 * c.radius * rho) return false;  // the whole circle is inside sphere k
-    if (rho < 1e-12 || lhs >= 2 * c.radius * rho) continue;
-    // Covered: directions within the half-angle H of (p1, p2), cos H = lhs / (2 r rho).
-    double ch = lhs / (2 * c.radius * rho), sh = std::sqrt(std::max(0.0, 1 - ch * ch));
-    double u1 = p1 / rho, u2 = p2 / rho;
-    Dir2 from{ch * u1 + sh * u2, ch * u2 - sh * u1}, to{ch * u1 - sh * u2, ch * u2 + sh * u1};
-    double lo = pseudoAngle(from), hi = pseudoAngle(to);
-    if (hi > lo || (hi == lo && ch >= 0)) {
-      spans.push_back({lo, hi, from, to});
-    } else {  // across direction e1
-      spans.push_back({lo, kFullTurn, from, Dir2{}});
-      spans.push_back({0, hi, Dir2{}, to});
+// Where each occluder meets circle c, in the circle's frame: the direction
+// (p1, p2) of its centre, the distance rho of that from the axis and
+// lhs = r^2 + |v|^2 - rk^2; the circle points within the half-angle H of
+// (p1, p2) are inside it, cos H = lhs / (2 r rho). True when one occluder holds
+// the whole circle.
+bool meetTerms(const Circle& c, Vec3 e1, Vec3 e2, Occluders& o) {
+  double rr = c.radius * c.radius, twoR = 2 * c.radius;
+  const double *__restrict x = o.x.data(), *__restrict y = o.y.data(), *__restrict z = o.z.data(),
+               *__restrict r = o.r.data();
+  double *__restrict p1s = o.p1.data(), *__restrict p2s = o.p2.data(), *__restrict rhos = o.rho.data(),
+         *__restrict lhss = o.lhs.data(), *__restrict cosHalf = o.cosHalf.data();
+  for (std::size_t m0 = 0; m0 < o.padded(); m0 += kChunk) {
+    bool in[kChunk], whole = false;
+    for (std::size_t j = 0; j < kChunk; ++j) {
+      std::size_t m = m0 + j;
+      double vx = x[m] - c.centre.x, vy = y[m] - c.centre.y, vz = z[m] - c.centre.z;
+      double p1 = vx * e1.x + vy * e1.y + vz * e1.z, p2 = vx * e2.x + vy * e2.y + vz * e2.z;
+      double rho = std::sqrt(p1 * p1 + p2 * p2);
+      double lhs = rr + (vx * vx + vy * vy + vz * vz) - r[m] * r[m];
+      in[j] = lhs < -twoR * rho;
+      p1s[m] = p1, p2s[m] = p2, rhos[m] = rho, lhss[m] = lhs, cosHalf[m] = lhs / (twoR * rho);
+    }
+    for (bool b : in) whole |= b;
+    if (whole) return true;
+  }
+  o.crossing.clear();
+  for (std::uint32_t m = 0; m < o.count; ++m)
+    if (!(rhos[m] < 1e-12 || lhss[m] >= twoR * rhos[m])) o.crossing.push_back(m);
+  return false;
+}
+
+// The stretch of the circle inside each occluder (meaningful for crossing
+// ones only): its end directions and their pseudo-angles.
+void stretches(Occluders& o) {
+  const double *__restrict p1 = o.p1.data(), *__restrict p2 = o.p2.data(), *__restrict rhos = o.rho.data(),
+               *__restrict cosHalf = o.cosHalf.data();
+  double *__restrict lo = o.lo.data(), *__restrict hi = o.hi.data(), *__restrict fc = o.fromC.data(),
+         *__restrict fs = o.fromS.data(), *__restrict tc = o.toC.data(), *__restrict ts = o.toS.data();
+  for (std::size_t m0 = 0; m0 < o.padded(); m0 += kChunk)
+    for (std::size_t m = m0; m < m0 + kChunk; ++m) {
+      double rho = rhos[m], ch = cosHalf[m], sh = std::sqrt(std::max(0.0, 1 - ch * ch));
+      double u1 = p1[m] / rho, u2 = p2[m] / rho;
+      Dir2 from{ch * u1 + sh * u2, ch * u2 - sh * u1}, to{ch * u1 - sh * u2, ch * u2 + sh * u1};
+      fc[m] = from.c, fs[m] = from.s, tc[m] = to.c, ts[m] = to.s;
+      lo[m] = pseudoAngle(from), hi[m] = pseudoAngle(to);
+    }
+}
+
+// Stretch of crossing occluder m, split at direction e1 when it runs across it.
+void addSpan(const Occluders& o, std::uint32_t m, std::vector<Span>& spans) {
+  Dir2 from{o.fromC[m], o.fromS[m]}, to{o.toC[m], o.toS[m]};
+  double lo = o.lo[m], hi = o.hi[m];
+  if (hi > lo || (hi == lo && o.cosHalf[m] >= 0)) {
+    spans.push_back({lo, hi, from, to});
+  } else {
+    spans.push_back({lo, kFullTurn, from, Dir2{}});
+    spans.push_back({0, hi, Dir2{}, to});
+  }
+}
+
+// Bits of the 64 equal bins of pseudo-angle that lie wholly inside [lo, hi].
+std::uint64_t binsWithin(double lo, double hi) {
+  constexpr double kPerUnit = 64 / kFullTurn;
+  int a = static_cast<int>(std::ceil(lo * kPerUnit)), b = static_cast<int>(std::floor(hi * kPerUnit));
+  if (b <= a) return 0;
+  std::uint64_t upTo = b >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << b) - 1;
+  return upTo & ~((std::uint64_t{1} << a) - 1);
+}
+
+// True when the crossing stretches fill every bin: then they leave no gap at
+// all, and the circle is buried without sorting them. A false answer proves nothing.
+bool binsFilled(const Occluders& o) {
+  std::uint64_t bins = 0;
+  for (std::uint32_t m : o.crossing) {
+    double lo = o.lo[m], hi = o.hi[m];
+    if (hi > lo || (hi == lo && o.cosHalf[m] >= 0))
+      bins |= binsWithin(lo, hi);
+    else
+      bins |= binsWithin(lo, kFullTurn) | binsWithin(0, hi);
+  }
+  return bins == ~std::uint64_t{0};
+}
+
+// The uncovered stretches between sorted spans (gaps under 1e-9 of a turn's
+// pseudo-angle are taken as closed), one stretch across direction e1 joined.
+void gapsBetween(const std::vector<Span>& spans, std::vector<Span>& gaps) {
+  gaps.clear();
+  double reached = 0;
+  Dir2 reachedDir;
+  for (const Span& sp : spans) {
+    if (sp.lo > reached + 1e-9) gaps.push_back({reached, sp.lo, reachedDir, sp.from});
+    if (sp.hi > reached) reached = sp.hi, reachedDir = sp.to;
+  }
+  if (reached < kFullTurn - 1e-9) {
+    if (!gaps.empty() && gaps.front().lo == 0) {  // one arc across direction e1
+      Span& g = gaps.front();
+      g = {reached, g.hi + kFullTurn, reachedDir, g.to};
+    } else {
+      gaps.push_back({reached, kFullTurn, reachedDir, Dir2{}});
     }
   }
-  std::sort(spans.begin(), spans.end());
+}
+
+// Stretches of circle c inside the occluders, sorted; false when the circle
+// is covered all round.
+bool coveredSpans(const Circle& c, Vec3 e1, Vec3 e2, Scratch& s) {
+  Occluders& o = s.occ;
+  s.spans.clear();
+  if (meetTerms(c, e1, e2, o)) return false;
+  stretches(o);
+  if (binsFilled(o)) return false;
+  for (std::uint32_t m : o.crossing) addSpan(o, m, s.spans);
+  std::sort(s.spans.begin(), s.spans.end());
   return true;
 }
 
@@ -186,33 +298,17 @@ Arc arcOf(const Circle& c, Vec3 e1, Vec3 e2, const Span& g, bool full) {
   return a;
 }
 
-// The parts of circle c outside every occluder (gaps under 1e-9 of a turn's
-// pseudo-angle are taken as closed); none when it is buried all round.
-void exposedArcs(const Balls& b, const Circle& c, const std::vector<std::uint32_t>& occ, Scratch& s,
-                 std::vector<Arc>& out) {
+// The parts of circle c outside every occluder; none when it is buried all round.
+void exposedArcs(const Circle& c, Scratch& s, std::vector<Arc>& out) {
   Vec3 e1 = cross(c.axis, std::fabs(c.axis.x) < 0.9 ? Vec3{1, 0, 0} : Vec3{0, 1, 0});
   e1 = (1 / norm(e1)) * e1;
   Vec3 e2 = cross(c.axis, e1);
-  if (!coveredSpans(b, c, occ, e1, e2, s.spans)) return;
+  if (!coveredSpans(c, e1, e2, s)) return;
   if (s.spans.empty()) {
     out.push_back(arcOf(c, e1, e2, Span{0, kFullTurn, {}, {}}, true));
     return;
   }
-  s.gaps.clear();
-  double reached = 0;
-  Dir2 reachedDir;
-  for (const Span& sp : s.spans) {
-    if (sp.lo > reached + 1e-9) s.gaps.push_back({reached, sp.lo, reachedDir, sp.from});
-    if (sp.hi > reached) reached = sp.hi, reachedDir = sp.to;
-  }
-  if (reached < kFullTurn - 1e-9) {
-    if (!s.gaps.empty() && s.gaps.front().lo == 0) {  // one arc across direction e1
-      Span& g = s.gaps.front();
-      g = {reached, g.hi + kFullTurn, reachedDir, g.to};
-    } else {
-      s.gaps.push_back({reached, kFullTurn, reachedDir, Dir2{}});
-    }
-  }
+  gapsBetween(s.spans, s.gaps);
   for (const Span& g : s.gaps) out.push_back(arcOf(c, e1, e2, g, false));
 }
 
@@ -220,7 +316,7 @@ void exposedArcs(const Balls& b, const Circle& c, const std::vector<std::uint32_
 // circle of a sphere run as one vector loop.
 void packNeighbours(const Balls& b, const std::vector<std::uint32_t>& ids, Scratch& s) {
   std::size_t n = ids.size();
-  s.nx.resize(n), s.ny.resize(n), s.nz.resize(n), s.nr.resize(n), s.hit.resize(n);
+  s.nx.resize(n), s.ny.resize(n), s.nz.resize(n), s.nr.resize(n);
   for (std::size_t m = 0; m < n; ++m) {
     Vec3 c = b.centre[ids[m]];
     s.nx[m] = c.x, s.ny[m] = c.y, s.nz[m] = c.z, s.nr[m] = b.radius[ids[m]];
@@ -232,16 +328,20 @@ void packNeighbours(const Balls& b, const std::vector<std::uint32_t>& ids, Scrat
 void occludersOf(const Circle& c, Vec3 cj, double rj, const std::vector<std::uint32_t>& ids, Scratch& s) {
   std::size_t n = ids.size();
   const double *x = s.nx.data(), *y = s.ny.data(), *z = s.nz.data(), *r = s.nr.data();
-  unsigned char* hit = s.hit.data();
+  Occluders& o = s.occ;
+  o.reserve(n);
+  std::size_t k = 0;
   for (std::size_t m = 0; m < n; ++m) {
     double ax = x[m] - c.centre.x, ay = y[m] - c.centre.y, az = z[m] - c.centre.z;
     double bx = x[m] - cj.x, by = y[m] - cj.y, bz = z[m] - cj.z;
     double reach = r[m] + c.radius, reachJ = r[m] + rj;
-    hit[m] = (ax * ax + ay * ay + az * az < reach * reach) & (bx * bx + by * by + bz * bz < reachJ * reachJ);
+    bool hit = (ax * ax + ay * ay + az * az < reach * reach) & (bx * bx + by * by + bz * bz < reachJ * reachJ);
+    // Written at every step, kept only when it counts: no branch to mispredict.
+    o.x[k] = x[m], o.y[k] = y[m], o.z[k] = z[m], o.r[k] = r[m];
+    k += hit & (ids[m] != c.j);
   }
-  s.occ.clear();
-  for (std::size_t m = 0; m < n; ++m)
-    if (hit[m] && ids[m] != c.j) s.occ.push_back(ids[m]);
+  o.count = k;
+  o.pad();
 }
 
 void circlesOf(const Balls& b, std::uint32_t i, AtomFeatures& f, Scratch& s) {
@@ -251,7 +351,7 @@ void circlesOf(const Balls& b, std::uint32_t i, AtomFeatures& f, Scratch& s) {
     if (j < i || !meet(b, i, j, c)) continue;
     occludersOf(c, b.centre[j], b.radius[j], f.neighbours, s);
     std::size_t before = f.arcs.size();
-    exposedArcs(b, c, s.occ, s, f.arcs);
+    exposedArcs(c, s, f.arcs);
     c.buried = f.arcs.size() == before;
     f.circles.push_back(c);
   }
