@@ -8,10 +8,17 @@
 namespace surf {
 namespace {
 
+// The circle where expanded spheres i < j meet.
+struct Circle {
+  std::uint32_t i = 0, j = 0;
+  Vec3 centre, axis;  // axis: unit, from sphere i towards sphere j
+  double radius = 0;
+};
+
 struct AtomFeatures {
   std::vector<std::uint32_t> neighbours;
   std::vector<Cover> faceCovers;
-  std::vector<Circle> circles;
+  std::vector<std::uint32_t> open;  // partners j > i whose circle with i has exposed arcs, ascending
   std::vector<Arc> arcs;
   std::vector<Vec3> corners;
 };
@@ -352,23 +359,19 @@ void circlesOf(const Balls& b, std::uint32_t i, AtomFeatures& f, Scratch& s) {
     occludersOf(c, b.centre[j], b.radius[j], f.neighbours, s);
     std::size_t before = f.arcs.size();
     exposedArcs(c, s, f.arcs);
-    c.buried = f.arcs.size() == before;
-    f.circles.push_back(c);
+    if (f.arcs.size() != before) f.open.push_back(j);
   }
 }
 
 // An exposed triple point lies on an exposed part of each of its three circles.
-bool hasOpenCircle(const std::vector<Circle>& cs, std::uint32_t k) {
-  return std::any_of(cs.begin(), cs.end(), [k](const Circle& x) { return x.j == k && !x.buried; });
-}
-
 void cornersOf(const Balls& b, const std::vector<AtomFeatures>& all, std::uint32_t i, AtomFeatures& f) {
-  const auto& ci = f.circles;
-  for (std::size_t a = 0; a < ci.size(); ++a)
-    for (std::size_t c = a + 1; c < ci.size(); ++c) {
-      std::uint32_t j = ci[a].j, k = ci[c].j;
+  const auto& open = f.open;
+  for (std::size_t a = 0; a < open.size(); ++a)
+    for (std::size_t c = a + 1; c < open.size(); ++c) {
+      std::uint32_t j = open[a], k = open[c];
       Vec3 p[2];
-      if (ci[a].buried || ci[c].buried || !hasOpenCircle(all[j].circles, k) || !tripleAt(b, i, j, k, p)) continue;
+      const auto& ofJ = all[j].open;
+      if (!std::binary_search(ofJ.begin(), ofJ.end(), k) || !tripleAt(b, i, j, k, p)) continue;
       for (const Vec3& q : p)
         if (!buriedBy(b, f.neighbours, q, j, k)) f.corners.push_back(q);
     }
@@ -380,8 +383,6 @@ ProbeFeatures flatten(std::vector<AtomFeatures>& per) {
     f.neighbourBegin.push_back(static_cast<std::uint32_t>(f.neighbours.size()));
     f.neighbours.insert(f.neighbours.end(), a.neighbours.begin(), a.neighbours.end());
     f.faceCovers.insert(f.faceCovers.end(), a.faceCovers.begin(), a.faceCovers.end());
-    f.circleBegin.push_back(static_cast<std::uint32_t>(f.circles.size()));
-    f.circles.insert(f.circles.end(), a.circles.begin(), a.circles.end());
     f.arcBegin.push_back(static_cast<std::uint32_t>(f.arcs.size()));
     f.arcs.insert(f.arcs.end(), a.arcs.begin(), a.arcs.end());
     f.cornerBegin.push_back(static_cast<std::uint32_t>(f.corners.size()));
@@ -389,20 +390,12 @@ ProbeFeatures flatten(std::vector<AtomFeatures>& per) {
     a = AtomFeatures{};
   }
   f.neighbourBegin.push_back(static_cast<std::uint32_t>(f.neighbours.size()));
-  f.circleBegin.push_back(static_cast<std::uint32_t>(f.circles.size()));
   f.arcBegin.push_back(static_cast<std::uint32_t>(f.arcs.size()));
   f.cornerBegin.push_back(static_cast<std::uint32_t>(f.corners.size()));
   return f;
 }
 
 }  // namespace
-
-double circleDistance(const Circle& c, Vec3 p) {
-  Vec3 v = p - c.centre;
-  double along = dot(v, c.axis);
-  double radial = std::sqrt(std::max(0.0, norm2(v) - along * along)) - c.radius;
-  return std::sqrt(along * along + radial * radial);
-}
 
 double arcBoundDistance(const Arc& a, Vec3 p) { return norm(p - a.boundCentre) - a.boundRadius; }
 

@@ -22,14 +22,6 @@ struct Cover {
   double limit = 0;
 };
 
-// The circle where expanded spheres i < j meet.
-struct Circle {
-  std::uint32_t i = 0, j = 0;
-  Vec3 centre, axis;  // axis: unit, from sphere i towards sphere j
-  double radius = 0;
-  bool buried = false;  // every point inside some other sphere: never the nearest probe centre
-};
-
 // One exposed arc of a circle: the points centre + radius * w (w unit, normal to
 // axis) with dot(w, mid) >= cosHalf, outside every other sphere. Its ends are
 // exposed triple points. A ball (boundCentre, boundRadius) holds the whole arc.
@@ -42,26 +34,21 @@ struct Arc {
 
 // Edges and corners of the boundary of the union of expanded spheres, in flat
 // arrays with per-sphere ranges: overlapping neighbours of each sphere, the
-// intersection circles (under their lower sphere) with their exposed arcs, and the triple points not
-// buried in any other sphere (probe positions touching three atoms, under the
+// exposed arcs of the intersection circles (under their lower sphere) and the
+// triple points not buried in any other sphere (probe positions touching three atoms, under the
 // lowest sphere of the triple).
 struct ProbeFeatures {
   std::vector<std::uint32_t> neighbourBegin, neighbours;
   std::vector<Cover> faceCovers;  // parallel to neighbours: each neighbour's cover of the face
-  std::vector<std::uint32_t> circleBegin;
-  std::vector<Circle> circles;
-  std::vector<std::uint32_t> arcBegin;  // per sphere, like circleBegin
+  std::vector<std::uint32_t> arcBegin;  // per sphere: arcs of the circles it is the lower sphere of
   std::vector<Arc> arcs;
   std::vector<std::uint32_t> cornerBegin;
   std::vector<Vec3> corners;
 };
 
-// Builds neighbours, circles and exposed triple points of `balls`; never fails
+// Builds neighbours, exposed arcs and exposed triple points of `balls`; never fails
 // (degenerate pairs and triples such as coincident centres are left out).
 ProbeFeatures buildProbeFeatures(const Balls& balls, const AtomIndex& index, int threads);
-
-// Distance from p to the full circle c (ignoring burial).
-double circleDistance(const Circle& c, Vec3 p);
 
 // Distance from p to the whole ball that holds arc a: a lower bound on the distance to the arc.
 double arcBoundDistance(const Arc& a, Vec3 p);
