@@ -33,15 +33,37 @@ std::vector<std::uint64_t> orderByAtom(const Mesh& mesh, std::size_t atoms) {
   return order;
 }
 
-char* appendInt(char* out, std::int64_t v) {
+// "00" "01" ... "99": two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+char* appendPair(char* out, unsigned v) {
+  std::memcpy(out, kDigitPairs + 2 * v, 2);
+  return out + 2;
+}
+
+char* appendUnsigned(char* out, std::uint64_t u) {
+  if (u < 10) {
+    *out++ = static_cast<char>('0' + u);
+    return out;
+  }
+  if (u < 100) return appendPair(out, static_cast<unsigned>(u));
   char buf[24];
-  int n = 0;
-  std::uint64_t u = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
-  do buf[n++] = static_cast<char>('0' + u % 10), u /= 10;
-  while (u);
+  int n = 24;
+  while (u >= 100) n -= 2, std::memcpy(buf + n, kDigitPairs + 2 * (u % 100), 2), u /= 100;
+  if (u >= 10)
+    n -= 2, std::memcpy(buf + n, kDigitPairs + 2 * u, 2);
+  else
+    buf[--n] = static_cast<char>('0' + u);
+  std::memcpy(out, buf + n, static_cast<std::size_t>(24 - n));
+  return out + (24 - n);
+}
+
+char* appendInt(char* out, std::int64_t v) {
   if (v < 0) *out++ = '-';
-  while (n) *out++ = buf[--n];
-  return out;
+  return appendUnsigned(out, v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v));
 }
 
 char* appendRecord(char* out, const Mesh& mesh, const std::vector<Sphere>& spheres, std::uint64_t ref) {
@@ -117,18 +139,13 @@ bool formatInRounds(const Mesh& mesh, const std::vector<Sphere>& spheres, int th
 }  // namespace
 
 char* appendFixed4(char* out, std::int64_t v) {
-  if (v < 0) {
-    *out++ = '-';
-    v = -v;
-  }
-  out = appendInt(out, v / 10000);
-  int frac = static_cast<int>(v % 10000);
+  if (v < 0) *out++ = '-';
+  std::uint64_t u = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  out = appendUnsigned(out, u / 10000);
+  unsigned frac = static_cast<unsigned>(u % 10000);
   *out++ = '.';
-  out[0] = static_cast<char>('0' + frac / 1000);
-  out[1] = static_cast<char>('0' + frac / 100 % 10);
-  out[2] = static_cast<char>('0' + frac / 10 % 10);
-  out[3] = static_cast<char>('0' + frac % 10);
-  return out + 4;
+  out = appendPair(out, frac / 100);
+  return appendPair(out, frac % 100);
 }
 
 std::string formatTriangles(const Mesh& mesh, const std::vector<Sphere>& spheres, int threads) {

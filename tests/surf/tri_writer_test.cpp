@@ -1,0 +1,47 @@
+// Fixed-point text of the triangle file: every position and normal goes through it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "tri_writer.h"
+
+namespace {
+
+std::string fixed4(std::int64_t v) {
+  char buf[32];
+  return std::string(buf, surf::appendFixed4(buf, v));
+}
+
+TEST(Fixed4, PrintsFourDecimalsOfTenThousandths) {
+  struct Case {
+    std::int64_t v;
+    const char* text;
+  } cases[] = {
+      {0, "0.0000"},           {1, "0.0001"},
+      {-1, "-0.0001"},         {-9999, "-0.9999"},
+      {10000, "1.0000"},       {123456, "12.3456"},
+      {-1234567, "-123.4567"}, {99999999, "9999.9999"},
+      {100000000, "10000.0000"},
+      {9000000000000000000, "900000000000000.0000"},
+      {std::numeric_limits<std::int64_t>::max(), "922337203685477.5807"},
+      {std::numeric_limits<std::int64_t>::min(), "-922337203685477.5808"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fixed4(c.v), c.text) << c.v;
+}
+
+TEST(Fixed4, MatchesPrintfOverAWideSweep) {
+  // Whole-number sweeps across every digit count, each checked against printf.
+  for (std::int64_t scale = 1; scale < 1000000000000000; scale *= 7)
+    for (std::int64_t v : {scale, scale + 1, -scale, 10 * scale - 1}) {
+      char want[48];
+      std::int64_t a = v < 0 ? -v : v;
+      std::snprintf(want, sizeof want, "%s%lld.%04lld", v < 0 ? "-" : "", static_cast<long long>(a / 10000),
+                    static_cast<long long>(a % 10000));
+      EXPECT_EQ(fixed4(v), want) << v;
+    }
+}
+
+}  // namespace
