@@ -377,21 +377,34 @@ void cornersOf(const Balls& b, const std::vector<AtomFeatures>& all, std::uint32
     }
 }
 
-ProbeFeatures flatten(std::vector<AtomFeatures>& per) {
+// Start of each atom's range in a flat array, with the total at the end.
+template <class Field>
+std::vector<std::uint32_t> rangeStarts(const std::vector<AtomFeatures>& per, Field field) {
+  std::vector<std::uint32_t> begin(per.size() + 1, 0);
+  for (std::size_t i = 0; i < per.size(); ++i)
+    begin[i + 1] = begin[i] + static_cast<std::uint32_t>((per[i].*field).size());
+  return begin;
+}
+
+// Joins the per-atom lists into flat arrays; the copying is shared out among
+// the workers, each atom's lists freed as soon as they are copied.
+ProbeFeatures flatten(std::vector<AtomFeatures>& per, int threads) {
   ProbeFeatures f;
-  for (AtomFeatures& a : per) {
-    f.neighbourBegin.push_back(static_cast<std::uint32_t>(f.neighbours.size()));
-    f.neighbours.insert(f.neighbours.end(), a.neighbours.begin(), a.neighbours.end());
-    f.faceCovers.insert(f.faceCovers.end(), a.faceCovers.begin(), a.faceCovers.end());
-    f.arcBegin.push_back(static_cast<std::uint32_t>(f.arcs.size()));
-    f.arcs.insert(f.arcs.end(), a.arcs.begin(), a.arcs.end());
-    f.cornerBegin.push_back(static_cast<std::uint32_t>(f.corners.size()));
-    f.corners.insert(f.corners.end(), a.corners.begin(), a.corners.end());
+  f.neighbourBegin = rangeStarts(per, &AtomFeatures::neighbours);
+  f.arcBegin = rangeStarts(per, &AtomFeatures::arcs);
+  f.cornerBegin = rangeStarts(per, &AtomFeatures::corners);
+  f.neighbours.resize(f.neighbourBegin.back());
+  f.faceCovers.resize(f.neighbourBegin.back());
+  f.arcs.resize(f.arcBegin.back());
+  f.corners.resize(f.cornerBegin.back());
+  parallelFor(per.size(), threads, [&](std::size_t i, int) {
+    AtomFeatures& a = per[i];
+    std::copy(a.neighbours.begin(), a.neighbours.end(), f.neighbours.begin() + f.neighbourBegin[i]);
+    std::copy(a.faceCovers.begin(), a.faceCovers.end(), f.faceCovers.begin() + f.neighbourBegin[i]);
+    std::copy(a.arcs.begin(), a.arcs.end(), f.arcs.begin() + f.arcBegin[i]);
+    std::copy(a.corners.begin(), a.corners.end(), f.corners.begin() + f.cornerBegin[i]);
     a = AtomFeatures{};
-  }
-  f.neighbourBegin.push_back(static_cast<std::uint32_t>(f.neighbours.size()));
-  f.arcBegin.push_back(static_cast<std::uint32_t>(f.arcs.size()));
-  f.cornerBegin.push_back(static_cast<std::uint32_t>(f.corners.size()));
+  });
   return f;
 }
 
@@ -409,7 +422,7 @@ ProbeFeatures buildProbeFeatures(const Balls& balls, const AtomIndex& index, int
   });
   parallelFor(per.size(), threads,
               [&](std::size_t i, int) { cornersOf(balls, per, static_cast<std::uint32_t>(i), per[i]); });
-  return flatten(per);
+  return flatten(per, threads);
 }
 
 }  // namespace surf
