@@ -56,6 +56,14 @@ bool prepareSubBlocks(const MeshInputs& in, BlockKey key, BlockScratch& s) {
 int subOf(int i) { return std::min(i / Grid::kSub, kS - 1); }
 int subId(int i, int j, int k) { return subOf(i) + kS * (subOf(j) + kS * subOf(k)); }
 
+// The field at lattice point (i, j, k), kept for the root searches that start there.
+double evaluate(const MeshInputs& in, BlockKey key, BlockScratch& s, int i, int j, int k) {
+  int id = pointId(i, j, k);
+  s.sample[id] = in.field.eval(pointPos(in.grid, key, i, j, k), s.sub[subId(i, j, k)]);
+  s.evaluated[id] = 1;
+  return s.sample[id].g;
+}
+
 // Sign of a point whose lattice neighbours (i +- 1 along each odd axis) are
 // known: the field moves by at most the distance, so a neighbour farther from
 // the surface than that settles it. Otherwise the field is evaluated.
@@ -68,13 +76,15 @@ double inferOrEval(const MeshInputs& in, BlockKey key, BlockScratch& s, int i, i
     double v = s.value[pointId(i + di, j + dj, k + dk)];
     if (std::fabs(v) > reach) return v > 0 ? kSignOnly : -kSignOnly;
   }
-  return in.field.eval(pointPos(in.grid, key, i, j, k), s.sub[subId(i, j, k)]).g;
+  return evaluate(in, key, s, i, j, k);
 }
 
 // Field values (or just their signs) at the block's lattice points: bounds of
 // decided sub-blocks, exact values on the even lattice, inferred signs between.
 void sampleValues(const MeshInputs& in, BlockKey key, BlockScratch& s) {
   s.value.resize(kP * kP * kP);
+  s.sample.resize(kP * kP * kP);
+  s.evaluated.assign(kP * kP * kP, 0);
   for (int k = 0; k < kP; ++k)
     for (int j = 0; j < kP; ++j)
       for (int i = 0; i < kP; ++i) {
@@ -83,7 +93,7 @@ void sampleValues(const MeshInputs& in, BlockKey key, BlockScratch& s) {
         if (b != 0)
           v = b;
         else if (((i | j | k) & 1) == 0)
-          v = in.field.eval(pointPos(in.grid, key, i, j, k), s.sub[subId(i, j, k)]).g;
+          v = evaluate(in, key, s, i, j, k);
       }
   for (int k = 0; k < kP; ++k)
     for (int j = 0; j < kP; ++j)
@@ -123,8 +133,11 @@ std::uint32_t vertexOnEdge(const MeshInputs& in, BlockKey key, CubeAt cube, int 
   const Region& r = s.sub[subId(cube.i, cube.j, cube.k)];
   double v0 = s.value[p0], v1 = s.value[cube.corner(c1)];
   bool face = onBlockFace(cube.i + (c0 & 1), cube.j + (c0 >> 1 & 1), cube.k + (c0 >> 2 & 1), e / 4);
-  MeshVertex v = v0 > 0 ? edgeRoot(in.field, a, b, startGuess(v0, v1, face), r)
-                        : edgeRoot(in.field, b, a, startGuess(v1, v0, face), r);
+  // Inside the block only: a face point's sample may differ in the neighbour block.
+  int pin = v0 > 0 ? p0 : cube.corner(c1);
+  const Sample* hint = !face && s.evaluated[pin] ? &s.sample[pin] : nullptr;
+  MeshVertex v = v0 > 0 ? edgeRoot(in.field, a, b, startGuess(v0, v1, face), r, hint)
+                        : edgeRoot(in.field, b, a, startGuess(v1, v0, face), r, hint);
   s.edgeVertex[slot] = static_cast<std::int32_t>(mesh.vertices.size());
   mesh.vertices.push_back(v);
   return static_cast<std::uint32_t>(mesh.vertices.size() - 1);

@@ -44,22 +44,34 @@ double torusCrossing(Vec3 a, Vec3 e, const Arc& arc, double probe, double lo, do
   return t;
 }
 
-double nextGuess(const Sample& s, Vec3 a, Vec3 e, double t, double lo, double hi) {
+// Where the patch that decides sample s meets the segment inside (lo, hi),
+// nearest to t; -1 when it does not.
+double patchCrossing(const Sample& s, Vec3 a, Vec3 e, double t, double lo, double hi) {
   double tn = -1;
   if (s.patch == Patch::Contact || s.patch == Patch::Corner) {
     tn = sphereCrossing(a, e, s.centre, s.radius, lo, hi, t);
   } else if (s.patch == Patch::Saddle && s.arc) {
     tn = torusCrossing(a, e, *s.arc, s.radius, lo, hi, t);
   }
-  return (tn > lo && tn < hi) ? tn : 0.5 * (lo + hi);
+  return (tn > lo && tn < hi) ? tn : -1;
+}
+
+double nextGuess(const Sample& s, Vec3 a, Vec3 e, double t, double lo, double hi) {
+  double tn = patchCrossing(s, a, e, t, lo, hi);
+  return tn >= 0 ? tn : 0.5 * (lo + hi);
 }
 
 }  // namespace
 
-MeshVertex edgeRoot(const SurfaceField& field, Vec3 in, Vec3 out, double t0, const Region& region) {
+MeshVertex edgeRoot(const SurfaceField& field, Vec3 in, Vec3 out, double t0, const Region& region,
+                    const Sample* hint) {
   Vec3 e = out - in;
   double lo = 0, hi = 1;
   double t = t0;
+  if (hint) {
+    double tn = patchCrossing(*hint, in, e, t0, lo, hi);
+    if (tn >= 0) t = tn;
+  }
   Sample smp;
   for (int step = 0; step < kMaxSteps; ++step) {
     smp = field.eval(in + t * e, region);

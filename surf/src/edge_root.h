@@ -11,7 +11,10 @@ namespace surf {
 // Newton steps that jump straight to exact sphere intersections on contact and
 // corner patches and to torus intersections on saddles. The point keeps at
 // least 1% of the segment from either end, so no two vertices of a mesh
-// coincide. Depends on the end points and t0 only: same bits in every block.
-MeshVertex edgeRoot(const SurfaceField& field, Vec3 in, Vec3 out, double t0, const Region& region);
+// coincide. `hint`, when given, is the sample at `in`: the search starts where
+// the patch deciding it meets the segment, most often the root itself. Depends
+// on the end points, t0 and the hint only: same bits in every block.
+MeshVertex edgeRoot(const SurfaceField& field, Vec3 in, Vec3 out, double t0, const Region& region,
+                    const Sample* hint = nullptr);
 
 }  // namespace surf
