@@ -4,6 +4,7 @@
 
 #include "probe_features.h"
 #include "vec3.h"
+#include "vector_clones.h"
 
 namespace surf {
 
@@ -82,10 +83,10 @@ class SurfaceField {
   Sample eval(Vec3 x, const Region& r) const { return eval(x, r, cap_); }
 
   // As eval, clipped at `cap` (exact up to cap when the region reaches that far).
-  [[gnu::target_clones("avx2", "default")]] Sample eval(Vec3 x, const Region& r, double cap) const;
+  SURF_VECTOR_CLONES Sample eval(Vec3 x, const Region& r, double cap) const;
 
  private:
-  [[gnu::target_clones("avx2", "default")]] Sample fromProbeSet(Vec3 x, const Region& r, double cap) const;
+  SURF_VECTOR_CLONES Sample fromProbeSet(Vec3 x, const Region& r, double cap) const;
 
   const Balls& balls_;
   const ProbeFeatures& features_;
