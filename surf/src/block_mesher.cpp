@@ -1,6 +1,7 @@
 #include "block_mesher.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -189,10 +190,8 @@ void addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, const std::v
   mesh.triangles.push_back({nearestSurface(centroid, tags, ids), {a, b, c}});
 }
 
-void meshCube(const MeshInputs& in, BlockKey key, CubeAt cube, BlockScratch& s, BlockMesh& mesh) {
-  unsigned pattern = 0;
-  for (int c = 0; c < 8; ++c) pattern |= (s.value[cube.corner(c)] > 0 ? 1u : 0u) << c;
-  if (pattern == 0 || pattern == 255) return;
+// `pattern`: bit c set when cube corner c is inside.
+void meshCube(const MeshInputs& in, BlockKey key, CubeAt cube, unsigned pattern, BlockScratch& s, BlockMesh& mesh) {
   int sub = subId(cube.i, cube.j, cube.k);
   const Region& r = s.sub[sub];
   const std::vector<SphereLane>& tags = s.tagLanes[sub];
@@ -211,16 +210,37 @@ void meshCube(const MeshInputs& in, BlockKey key, CubeAt cube, BlockScratch& s, 
   }
 }
 
+// One bit per lattice point of each (j, k) row: set when the point is inside.
+void insideRows(BlockScratch& s) {
+  s.insideRow.assign(kP * kP, 0);
+  for (int k = 0; k < kP; ++k)
+    for (int j = 0; j < kP; ++j)
+      for (int i = 0; i < kP; ++i)
+        s.insideRow[j + kP * k] |= (s.value[pointId(i, j, k)] > 0 ? 1u : 0u) << i;
+}
+
 }  // namespace
 
 BlockMesh meshBlock(const MeshInputs& in, BlockKey key, BlockScratch& s) {
   BlockMesh mesh;
   if (!prepareSubBlocks(in, key, s)) return mesh;
   sampleValues(in, key, s);
+  insideRows(s);
   s.edgeVertex.assign(3 * kP * kP * kP, -1);
+  // The four rows round a line of cubes show at once which cubes have corners
+  // on both sides: only those are meshed, in the same order as a full sweep.
   for (int k = 0; k < kB; ++k)
-    for (int j = 0; j < kB; ++j)
-      for (int i = 0; i < kB; ++i) meshCube(in, key, CubeAt{i, j, k}, s, mesh);
+    for (int j = 0; j < kB; ++j) {
+      std::uint32_t r00 = s.insideRow[j + kP * k], r10 = s.insideRow[j + 1 + kP * k];
+      std::uint32_t r01 = s.insideRow[j + kP * (k + 1)], r11 = s.insideRow[j + 1 + kP * (k + 1)];
+      std::uint32_t any = r00 | r10 | r01 | r11, all = r00 & r10 & r01 & r11;
+      std::uint32_t mixed = (any | any >> 1) & ~(all & all >> 1) & ((1u << kB) - 1);
+      for (; mixed != 0; mixed &= mixed - 1) {
+        int i = std::countr_zero(mixed);
+        unsigned pattern = (r00 >> i & 3) | (r10 >> i & 3) << 2 | (r01 >> i & 3) << 4 | (r11 >> i & 3) << 6;
+        meshCube(in, key, CubeAt{i, j, k}, pattern, s, mesh);
+      }
+    }
   return mesh;
 }
 

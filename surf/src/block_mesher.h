@@ -41,6 +41,7 @@ struct BlockScratch {
   std::vector<std::vector<SphereLane>> tagLanes;  // per sub-block: its spheres with tag radii
   std::vector<double> subBound;
   std::vector<double> value;
+  std::vector<std::uint32_t> insideRow;    // per (j, k) row of lattice points: bit i set when inside
   std::vector<Sample> sample;              // per lattice point: the exact evaluation, if one was made
   std::vector<unsigned char> evaluated;
   std::vector<std::int32_t> edgeVertex;
