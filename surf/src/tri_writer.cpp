@@ -75,11 +75,11 @@ char* appendRecord(char* out, const Mesh& mesh, const std::vector<Sphere>& spher
     double p[3] = {v.pos.x, v.pos.y, v.pos.z};
     for (int a = 0; a < 3; ++a) {
       *out++ = ' ';
-      out = appendFixed4(out, mesh.shift[a] * 10000 + std::llround(p[a] * 1e4));
+      out = appendFixed4(out, mesh.shift[a] * 10000 + roundHalfAway(p[a] * 1e4));
     }
     for (float n : v.normal) {
       *out++ = ' ';
-      out = appendFixed4(out, std::lround(static_cast<double>(n) * 1e4));
+      out = appendFixed4(out, roundHalfAway(static_cast<double>(n) * 1e4));
     }
   }
   *out++ = '\n';
@@ -137,6 +137,12 @@ bool formatInRounds(const Mesh& mesh, const std::vector<Sphere>& spheres, int th
 }
 
 }  // namespace
+
+std::int64_t roundHalfAway(double x) {
+  auto i = static_cast<std::int64_t>(x);
+  double f = x - static_cast<double>(i);  // exact: below 2^53 both are, above it x is whole
+  return i + (f >= 0.5) - (f <= -0.5);
+}
 
 char* appendFixed4(char* out, std::int64_t v) {
   if (v < 0) *out++ = '-';

@@ -8,6 +8,10 @@
 
 namespace surf {
 
+// std::llround for |x| < 2^63, inline (it is called 18 times a triangle):
+// halves round away from zero.
+std::int64_t roundHalfAway(double x);
+
 // Appends v / 10^4 as a fixed-point decimal with exactly four decimals ("-12.3456");
 // returns the end of the written text, never allocates.
 char* appendFixed4(char* out, std::int64_t v);

@@ -1,6 +1,7 @@
 // Fixed-point text of the triangle file: every position and normal goes through it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
@@ -42,6 +43,13 @@ TEST(Fixed4, MatchesPrintfOverAWideSweep) {
                     static_cast<long long>(a % 10000));
       EXPECT_EQ(fixed4(v), want) << v;
     }
+}
+
+TEST(RoundHalfAway, AgreesWithLlround) {
+  const double cases[] = {0.0, -0.0, 0.5, -0.5, 1.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994,
+                          4503599627370495.5, -4503599627370495.5, 4503599627370497.0, 9007199254740993.0,
+                          123456789.49999999, -98765.5000001, 9.0e18, -9.0e18, 1e-300, 12345.6789 * 1e4};
+  for (double x : cases) EXPECT_EQ(surf::roundHalfAway(x), std::llround(x)) << x;
 }
 
 }  // namespace
