@@ -37,9 +37,17 @@ std::int64_t AtomIndex::cellOf(double v) const {
   return static_cast<std::int64_t>(std::floor(v / cell_));
 }
 
-void AtomIndex::collectCell(std::uint64_t first, std::uint64_t last, Vec3 lo, Vec3 hi,
-                            std::vector<std::uint32_t>& out) const {
-  auto it = std::lower_bound(keys_.begin(), keys_.end(), first);
+// First key not below `key`, searched from `from` on in growing steps: the
+// columns of one query lie close together in key order.
+AtomIndex::KeyIt AtomIndex::seek(KeyIt from, std::uint64_t key) const {
+  std::ptrdiff_t left = keys_.end() - from, low = 0, step = 1;
+  while (step < left && from[step] < key) low = step, step *= 2;
+  return std::lower_bound(from + low, from + std::min(step, left), key);
+}
+
+AtomIndex::KeyIt AtomIndex::collectCell(KeyIt from, std::uint64_t first, std::uint64_t last, Vec3 lo, Vec3 hi,
+                                        std::vector<std::uint32_t>& out) const {
+  auto it = seek(from, first);
   for (; it != keys_.end() && *it <= last; ++it) {
     std::size_t k = static_cast<std::size_t>(it - keys_.begin());
     for (std::uint32_t m = start_[k]; m < start_[k + 1]; ++m) {
@@ -48,21 +56,29 @@ void AtomIndex::collectCell(std::uint64_t first, std::uint64_t last, Vec3 lo, Ve
         out.push_back(members_[m]);
     }
   }
+  return it;
 }
 
 void AtomIndex::query(Vec3 lo, Vec3 hi, std::vector<std::uint32_t>& out) const {
   std::size_t from = out.size();
   std::int64_t z0 = cellOf(lo.z), z1 = cellOf(hi.z);
-  for (std::int64_t x = cellOf(lo.x); x <= cellOf(hi.x); ++x)
+  for (std::int64_t x = cellOf(lo.x); x <= cellOf(hi.x); ++x) {
+    auto at = keys_.begin();  // every key before it lies below `below`
+    std::uint64_t below = 0;
     for (std::int64_t y = cellOf(lo.y); y <= cellOf(hi.y); ++y) {
       // Cells of one (x, y) column sit side by side in key order (z lowest).
       std::uint64_t first = packKey(x, y, z0), last = packKey(x, y, z1);
       if (last < first || z1 - z0 >= (1 << 20)) {  // wraps round the 21-bit z range: cell by cell
-        for (std::int64_t z = z0; z <= z1; ++z) collectCell(packKey(x, y, z), packKey(x, y, z), lo, hi, out);
+        for (std::int64_t z = z0; z <= z1; ++z)
+          collectCell(keys_.begin(), packKey(x, y, z), packKey(x, y, z), lo, hi, out);
         continue;
       }
-      collectCell(first, last, lo, hi, out);
+      // Keys grow with y inside one x, so the next column is searched from
+      // where the last one ended (from the start if the key wrapped).
+      at = collectCell(below <= first ? at : keys_.begin(), first, last, lo, hi, out);
+      below = last + 1;
     }
+  }
   std::sort(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
 }
 

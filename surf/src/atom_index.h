@@ -17,9 +17,14 @@ class AtomIndex {
   void query(Vec3 lo, Vec3 hi, std::vector<std::uint32_t>& out) const;
 
  private:
+  using KeyIt = std::vector<std::uint64_t>::const_iterator;
   std::int64_t cellOf(double v) const;
-  // Appends the centres in the box from the cells with keys in [first, last].
-  void collectCell(std::uint64_t first, std::uint64_t last, Vec3 lo, Vec3 hi, std::vector<std::uint32_t>& out) const;
+  // First key not below `key`, given that every key before `from` is below it.
+  KeyIt seek(KeyIt from, std::uint64_t key) const;
+  // Appends the centres in the box from the cells with keys in [first, last],
+  // searched from `from` on; returns where the cells ended.
+  KeyIt collectCell(KeyIt from, std::uint64_t first, std::uint64_t last, Vec3 lo, Vec3 hi,
+                    std::vector<std::uint32_t>& out) const;
   const std::vector<Vec3>& centres_;
   double cell_;
   std::vector<std::uint64_t> keys_;        // sorted cell keys
