@@ -78,7 +78,7 @@ def main():
                 continue
             shutil.copy(src, path)
         # The large case at the default only: the fine mesh alone is a 2 GB file.
-        for label, spacing in SETTINGS if ref else SETTINGS[1:]:
+        for label, spacing in [(l, g) for l, g in SETTINGS if ref or l == "default"]:
             timing = {}
             for threads in (1, args.threads):
                 runs = [run(args.surf, spacing, threads, path) for _ in range(args.repeat)]

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "edge_root.h"
 
@@ -146,7 +147,7 @@ std::uint32_t vertexOnEdge(const MeshInputs& in, BlockKey key, CubeAt cube, int 
 
 // A point inside the polygon for loops that have no safe fan apex: the mean of
 // its corners, pulled back onto the surface by two Newton steps.
-std::uint32_t centreVertex(const MeshInputs& in, const std::vector<std::uint32_t>& ids, const Region& r,
+std::uint32_t centreVertex(const MeshInputs& in, std::span<const std::uint32_t> ids, const Region& r,
                            BlockMesh& mesh) {
   Vec3 p{0, 0, 0}, n{0, 0, 0};
   for (std::uint32_t id : ids) {
@@ -195,17 +196,16 @@ void meshCube(const MeshInputs& in, BlockKey key, CubeAt cube, unsigned pattern,
   int sub = subId(cube.i, cube.j, cube.k);
   const Region& r = s.sub[sub];
   const std::vector<SphereLane>& tags = s.tagLanes[sub];
-  std::vector<std::uint32_t> ids;
+  std::uint32_t ids[12];  // a loop crosses each of the cube's edges at most once
   for (const CubeLoop& loop : in.table.loops(pattern)) {
-    ids.clear();
-    for (std::uint8_t e : loop.edges) ids.push_back(vertexOnEdge(in, key, cube, e, s, mesh));
-    std::size_t n = ids.size();
+    std::size_t n = 0;
+    for (std::uint8_t e : loop.edges) ids[n++] = vertexOnEdge(in, key, cube, e, s, mesh);
     if (loop.apex >= 0) {
       std::size_t a = static_cast<std::size_t>(loop.apex);
       for (std::size_t j = 1; j + 1 < n; ++j) addTriangle(ids[a], ids[(a + j) % n], ids[(a + j + 1) % n], tags, r.spheres, mesh);
       continue;
     }
-    std::uint32_t mid = centreVertex(in, ids, r, mesh);
+    std::uint32_t mid = centreVertex(in, {ids, n}, r, mesh);
     for (std::size_t j = 0; j < n; ++j) addTriangle(mid, ids[j], ids[(j + 1) % n], tags, r.spheres, mesh);
   }
 }

@@ -201,11 +201,17 @@ void stretches(Occluders& o) {
     }
 }
 
+// True when the stretch of crossing occluder m runs across direction e1
+// (its end comes before its start in pseudo-angle).
+bool acrossE1(const Occluders& o, std::uint32_t m) {
+  return !(o.hi[m] > o.lo[m] || (o.hi[m] == o.lo[m] && o.cosHalf[m] >= 0));
+}
+
 // Stretch of crossing occluder m, split at direction e1 when it runs across it.
 void addSpan(const Occluders& o, std::uint32_t m, std::vector<Span>& spans) {
   Dir2 from{o.fromC[m], o.fromS[m]}, to{o.toC[m], o.toS[m]};
   double lo = o.lo[m], hi = o.hi[m];
-  if (hi > lo || (hi == lo && o.cosHalf[m] >= 0)) {
+  if (!acrossE1(o, m)) {
     spans.push_back({lo, hi, from, to});
   } else {
     spans.push_back({lo, kFullTurn, from, Dir2{}});
@@ -226,13 +232,8 @@ std::uint64_t binsWithin(double lo, double hi) {
 // all, and the circle is buried without sorting them. A false answer proves nothing.
 bool binsFilled(const Occluders& o) {
   std::uint64_t bins = 0;
-  for (std::uint32_t m : o.crossing) {
-    double lo = o.lo[m], hi = o.hi[m];
-    if (hi > lo || (hi == lo && o.cosHalf[m] >= 0))
-      bins |= binsWithin(lo, hi);
-    else
-      bins |= binsWithin(lo, kFullTurn) | binsWithin(0, hi);
-  }
+  for (std::uint32_t m : o.crossing)
+    bins |= acrossE1(o, m) ? binsWithin(o.lo[m], kFullTurn) | binsWithin(0, o.hi[m]) : binsWithin(o.lo[m], o.hi[m]);
   return bins == ~std::uint64_t{0};
 }
 
