@@ -63,11 +63,10 @@ SurfaceField::SurfaceField(const Balls& balls, const ProbeFeatures& features, do
 
 void SurfaceField::region(Vec3 c, double rho, const std::vector<std::uint32_t>& from, Region& out) const {
   out.spheres.clear();
+  out.scanned.clear();
   out.arcs.clear();
   out.corners.clear();
-  double lim = reach() + rho;
-  out.scanned.clear();
-  double scanLim = probe_ != 0 ? rho : lim;
+  double lim = reach() + rho, scanLim = probe_ != 0 ? rho : lim;
   for (std::uint32_t i : from) {
     double d2 = norm2(c - balls_.centre[i]);
     double r = balls_.radius[i] + lim, rs = balls_.radius[i] + scanLim;

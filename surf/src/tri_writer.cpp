@@ -61,9 +61,14 @@ char* appendUnsigned(char* out, std::uint64_t u) {
   return out + (24 - n);
 }
 
+// |v|, defined for the lowest int64 too.
+std::uint64_t magnitude(std::int64_t v) {
+  return v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+}
+
 char* appendInt(char* out, std::int64_t v) {
   if (v < 0) *out++ = '-';
-  return appendUnsigned(out, v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v));
+  return appendUnsigned(out, magnitude(v));
 }
 
 char* appendRecord(char* out, const Mesh& mesh, const std::vector<Sphere>& spheres, std::uint64_t ref) {
@@ -146,7 +151,7 @@ std::int64_t roundHalfAway(double x) {
 
 char* appendFixed4(char* out, std::int64_t v) {
   if (v < 0) *out++ = '-';
-  std::uint64_t u = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
+  std::uint64_t u = magnitude(v);
   out = appendUnsigned(out, u / 10000);
   unsigned frac = static_cast<unsigned>(u % 10000);
   *out++ = '.';
