@@ -7,6 +7,8 @@
 #include <span>
 
 #include "edge_root.h"
+#include "four_wide.h"
+#include "vector_clones.h"
 
 namespace surf {
 namespace {
@@ -169,20 +171,15 @@ std::uint32_t centreVertex(const MeshInputs& in, std::span<const std::uint32_t> 
 
 // Index of the sphere whose tag surface is nearest to p, from `ids` packed
 // with their tag radii in `lanes`; ties go to the lower index.
-std::uint32_t nearestSurface(Vec3 p, const std::vector<SphereLane>& lanes, const std::vector<std::uint32_t>& ids) {
-  std::size_t at = 0;
-  double bestD = std::numeric_limits<double>::infinity();
+SURF_VECTOR_CLONES std::uint32_t nearestSurface(Vec3 p, const std::vector<SphereLane>& lanes, const std::vector<std::uint32_t>& ids) {
+  Least4 nearest(std::numeric_limits<double>::infinity());
+  Wide4 px = splat4(p.x), py = splat4(p.y), pz = splat4(p.z);
   for (std::size_t l = 0; l < lanes.size(); ++l) {
     const SphereLane& s = lanes[l];
-    double d[kLanes];
-    for (int j = 0; j < kLanes; ++j) {
-      double dx = p.x - s.x[j], dy = p.y - s.y[j], dz = p.z - s.z[j];
-      d[j] = std::fabs(std::sqrt(dx * dx + dy * dy + dz * dz) - s.r[j]);
-    }
-    for (int j = 0; j < kLanes; ++j)
-      if (d[j] < bestD) bestD = d[j], at = l * kLanes + static_cast<std::size_t>(j);
+    Wide4 dx = px - load4(s.x), dy = py - load4(s.y), dz = pz - load4(s.z);
+    nearest.add(abs4(sqrt4(dx * dx + dy * dy + dz * dz) - load4(s.r)), static_cast<long long>(l));
   }
-  return ids.empty() ? 0 : ids[at];
+  return ids.empty() ? 0 : ids[nearest.index()];
 }
 
 void addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, const std::vector<SphereLane>& tags,

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "four_wide.h"
 #include "parallel.h"
+#include "vector_clones.h"
 
 namespace surf {
 namespace {
@@ -90,11 +92,12 @@ struct Dir2 {
   double c = 1, s = 0;
 };
 
-// Strictly increasing stand-in for the angle of d in [0, 4): orders directions
-// round a circle without trigonometry; d + pi maps to pseudoAngle(d) + 2.
-double pseudoAngle(Dir2 d) {
-  double p = d.c / (std::fabs(d.c) + std::fabs(d.s));
-  return d.s >= 0 ? 1 - p : 3 + p;
+// Strictly increasing stand-in for the angle of direction (c, s) in [0, 4),
+// four directions at once: orders directions round a circle without
+// trigonometry; the opposite direction maps to the value + 2 (mod 4).
+[[gnu::always_inline]] inline Wide4 pseudoAngle4(Wide4 c, Wide4 s) {
+  Wide4 p = c / (abs4(c) + abs4(s));
+  return select4(s >= 0, 1 - p, 3 + p);
 }
 
 constexpr double kFullTurn = 4;  // pseudo-angle of a whole turn
@@ -107,7 +110,7 @@ struct Span {
   bool operator<(const Span& o) const { return lo < o.lo || (lo == o.lo && hi < o.hi); }
 };
 
-constexpr int kChunk = 4;  // occluders handled side by side (vector code)
+constexpr int kChunk = 4;  // occluders handled side by side, as one Wide4
 
 // The occluders of one circle, centres and radii side by side, padded to whole
 // chunks with zero-radius spheres far away; per occluder, the terms of its span.
@@ -158,25 +161,21 @@ void neighboursOf(const Balls& b, const AtomIndex& index, std::uint32_t i, AtomF
 // lhs = r^2 + |v|^2 - rk^2; the circle points within the half-angle H of
 // (p1, p2) are inside it, cos H = lhs / (2 r rho). True when one occluder holds
 // the whole circle.
-bool meetTerms(const Circle& c, Vec3 e1, Vec3 e2, Occluders& o) {
+[[gnu::always_inline]] inline bool meetTerms(const Circle& c, Vec3 e1, Vec3 e2, Occluders& o) {
   double rr = c.radius * c.radius, twoR = 2 * c.radius;
   const double *__restrict x = o.x.data(), *__restrict y = o.y.data(), *__restrict z = o.z.data(),
                *__restrict r = o.r.data();
   double *__restrict p1s = o.p1.data(), *__restrict p2s = o.p2.data(), *__restrict rhos = o.rho.data(),
          *__restrict lhss = o.lhs.data(), *__restrict cosHalf = o.cosHalf.data();
-  for (std::size_t m0 = 0; m0 < o.padded(); m0 += kChunk) {
-    bool in[kChunk], whole = false;
-    for (std::size_t j = 0; j < kChunk; ++j) {
-      std::size_t m = m0 + j;
-      double vx = x[m] - c.centre.x, vy = y[m] - c.centre.y, vz = z[m] - c.centre.z;
-      double p1 = vx * e1.x + vy * e1.y + vz * e1.z, p2 = vx * e2.x + vy * e2.y + vz * e2.z;
-      double rho = std::sqrt(p1 * p1 + p2 * p2);
-      double lhs = rr + (vx * vx + vy * vy + vz * vz) - r[m] * r[m];
-      in[j] = lhs < -twoR * rho;
-      p1s[m] = p1, p2s[m] = p2, rhos[m] = rho, lhss[m] = lhs, cosHalf[m] = lhs / (twoR * rho);
-    }
-    for (bool b : in) whole |= b;
-    if (whole) return true;
+  Wide4 cx = splat4(c.centre.x), cy = splat4(c.centre.y), cz = splat4(c.centre.z);
+  for (std::size_t m = 0; m < o.padded(); m += kChunk) {
+    Wide4 vx = load4(x + m) - cx, vy = load4(y + m) - cy, vz = load4(z + m) - cz, rm = load4(r + m);
+    Wide4 p1 = vx * e1.x + vy * e1.y + vz * e1.z, p2 = vx * e2.x + vy * e2.y + vz * e2.z;
+    Wide4 rho = sqrt4(p1 * p1 + p2 * p2);
+    Wide4 lhs = rr + (vx * vx + vy * vy + vz * vz) - rm * rm;
+    store4(p1s + m, p1), store4(p2s + m, p2), store4(rhos + m, rho), store4(lhss + m, lhs);
+    store4(cosHalf + m, lhs / (twoR * rho));
+    if (any4(lhs < -twoR * rho)) return true;
   }
   o.crossing.clear();
   for (std::uint32_t m = 0; m < o.count; ++m)
@@ -186,19 +185,18 @@ bool meetTerms(const Circle& c, Vec3 e1, Vec3 e2, Occluders& o) {
 
 // The stretch of the circle inside each occluder (meaningful for crossing
 // ones only): its end directions and their pseudo-angles.
-void stretches(Occluders& o) {
+[[gnu::always_inline]] inline void stretches(Occluders& o) {
   const double *__restrict p1 = o.p1.data(), *__restrict p2 = o.p2.data(), *__restrict rhos = o.rho.data(),
                *__restrict cosHalf = o.cosHalf.data();
   double *__restrict lo = o.lo.data(), *__restrict hi = o.hi.data(), *__restrict fc = o.fromC.data(),
          *__restrict fs = o.fromS.data(), *__restrict tc = o.toC.data(), *__restrict ts = o.toS.data();
-  for (std::size_t m0 = 0; m0 < o.padded(); m0 += kChunk)
-    for (std::size_t m = m0; m < m0 + kChunk; ++m) {
-      double rho = rhos[m], ch = cosHalf[m], sh = std::sqrt(std::max(0.0, 1 - ch * ch));
-      double u1 = p1[m] / rho, u2 = p2[m] / rho;
-      Dir2 from{ch * u1 + sh * u2, ch * u2 - sh * u1}, to{ch * u1 - sh * u2, ch * u2 + sh * u1};
-      fc[m] = from.c, fs[m] = from.s, tc[m] = to.c, ts[m] = to.s;
-      lo[m] = pseudoAngle(from), hi[m] = pseudoAngle(to);
-    }
+  for (std::size_t m = 0; m < o.padded(); m += kChunk) {
+    Wide4 rho = load4(rhos + m), ch = load4(cosHalf + m), sh = sqrt4(max4(splat4(0.0), 1 - ch * ch));
+    Wide4 u1 = load4(p1 + m) / rho, u2 = load4(p2 + m) / rho;
+    Wide4 fromC = ch * u1 + sh * u2, fromS = ch * u2 - sh * u1, toC = ch * u1 - sh * u2, toS = ch * u2 + sh * u1;
+    store4(fc + m, fromC), store4(fs + m, fromS), store4(tc + m, toC), store4(ts + m, toS);
+    store4(lo + m, pseudoAngle4(fromC, fromS)), store4(hi + m, pseudoAngle4(toC, toS));
+  }
 }
 
 // True when the stretch of crossing occluder m runs across direction e1
@@ -259,7 +257,7 @@ void gapsBetween(const std::vector<Span>& spans, std::vector<Span>& gaps) {
 
 // Stretches of circle c inside the occluders, sorted; false when the circle
 // is covered all round.
-bool coveredSpans(const Circle& c, Vec3 e1, Vec3 e2, Scratch& s) {
+SURF_VECTOR_CLONES bool coveredSpans(const Circle& c, Vec3 e1, Vec3 e2, Scratch& s) {
   Occluders& o = s.occ;
   s.spans.clear();
   if (meetTerms(c, e1, e2, o)) return false;
@@ -321,10 +319,11 @@ void exposedArcs(const Circle& c, Scratch& s, std::vector<Arc>& out) {
 }
 
 // Neighbour centres and radii side by side, so the occluder tests of every
-// circle of a sphere run as one vector loop.
+// circle of a sphere run as one vector loop; padded to whole chunks with
+// zero-radius spheres far away.
 void packNeighbours(const Balls& b, const std::vector<std::uint32_t>& ids, Scratch& s) {
-  std::size_t n = ids.size();
-  s.nx.resize(n), s.ny.resize(n), s.nz.resize(n), s.nr.resize(n);
+  std::size_t n = ids.size(), padded = (n + kChunk - 1) / kChunk * kChunk;
+  s.nx.assign(padded, 1e150), s.ny.assign(padded, 1e150), s.nz.assign(padded, 1e150), s.nr.assign(padded, 0);
   for (std::size_t m = 0; m < n; ++m) {
     Vec3 c = b.centre[ids[m]];
     s.nx[m] = c.x, s.ny[m] = c.y, s.nz[m] = c.z, s.nr[m] = b.radius[ids[m]];

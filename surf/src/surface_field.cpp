@@ -4,7 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "four_wide.h"
+
 namespace surf {
+static_assert(kLanes == 4, "the scans read each lane's numbers as one Wide4");
 namespace {
 
 Vec3 unitOr(Vec3 v, Vec3 fallback) {
@@ -103,31 +106,26 @@ Sample SurfaceField::eval(Vec3 x, const Region& r, double cap) const {
   // Deepest ball holding x (distance to its surface, most negative wins; the
   // first in list order on ties) and, for a plain union, the nearest ball.
   constexpr double kNone = std::numeric_limits<double>::infinity();
-  double best2 = kNone;
-  std::size_t deepAt = 0;
-  double outside = cap;  // union of balls: distance to the nearest ball, up to cap
+  Least4 deepest(kNone);
+  Wide4 outside = splat4(cap);  // union of balls: distance to the nearest ball, up to cap
+  Wide4 px = splat4(x.x), py = splat4(x.y), pz = splat4(x.z), none = splat4(kNone);
   for (std::size_t l = 0; l < r.sphereLanes.size(); ++l) {
     const SphereLane& s = r.sphereLanes[l];
-    double in[kLanes], out[kLanes];
-    for (int j = 0; j < kLanes; ++j) {
-      double dx = x.x - s.x[j], dy = x.y - s.y[j], dz = x.z - s.z[j];
-      double d2 = dx * dx + dy * dy + dz * dz, d = std::sqrt(d2) - s.r[j];
-      bool hit = d2 < s.r[j] * s.r[j];
-      in[j] = hit ? d : kNone;
-      out[j] = hit ? kNone : d;
-    }
-    for (int j = 0; j < kLanes; ++j) {
-      if (in[j] < best2) best2 = in[j], deepAt = l * kLanes + static_cast<std::size_t>(j);
-      outside = std::min(outside, out[j]);
-    }
+    Wide4 dx = px - load4(s.x), dy = py - load4(s.y), dz = pz - load4(s.z), rad = load4(s.r);
+    Wide4 d2 = dx * dx + dy * dy + dz * dz, d = sqrt4(d2) - rad;
+    Mask4 hit = d2 < rad * rad;
+    Wide4 in = select4(hit, d, none), out = select4(hit, none, d);
+    deepest.add(in, static_cast<long long>(l));
+    outside = select4(out < outside, out, outside);
   }
+  double best2 = deepest.value();
   bool inside = best2 < kNone;
-  std::uint32_t deep = inside ? r.scanned[deepAt] : 0;
+  std::uint32_t deep = inside ? r.scanned[deepest.index()] : 0;
   Sample out;
   if (!inside) {
     // Outside every ball: the probe centre itself is reachable, so the
     // excluded-surface field is at its floor; a plain union keeps the distance.
-    out.g = probe_ > 0 ? -probe_ : -outside;
+    out.g = probe_ > 0 ? -probe_ : -least4(outside, cap);
     return out;
   }
   double maxDepth = -best2;
@@ -157,54 +155,39 @@ Sample SurfaceField::fromProbeSet(Vec3 x, const Region& r, double cap) const {
   double best = probe_ + cap, best2 = best * best;
   Vec3 bestY;
   Patch patch = Patch::Deep;
+  Wide4 px = splat4(x.x), py = splat4(x.y), pz = splat4(x.z);
+  Least4 nearestCorner(best2);
   for (std::size_t l = 0; l < r.cornerLanes.size(); ++l) {
     const CornerLane& c = r.cornerLanes[l];
-    double d2[kLanes];
-    for (int j = 0; j < kLanes; ++j) {
-      double dx = x.x - c.x[j], dy = x.y - c.y[j], dz = x.z - c.z[j];
-      d2[j] = dx * dx + dy * dy + dz * dz;
-    }
-    for (int j = 0; j < kLanes; ++j) {
-      if (d2[j] >= best2) continue;
-      best2 = d2[j], patch = Patch::Corner;
-      bestY = features_.corners[r.corners[l * kLanes + static_cast<std::size_t>(j)]];
-    }
+    Wide4 dx = px - load4(c.x), dy = py - load4(c.y), dz = pz - load4(c.z);
+    nearestCorner.add(dx * dx + dy * dy + dz * dz, static_cast<long long>(l));
+  }
+  if (nearestCorner.value() < best2) {
+    best2 = nearestCorner.value(), patch = Patch::Corner;
+    bestY = features_.corners[r.corners[nearestCorner.index()]];
   }
   // Nearest point of each exposed arc when it lies inside the arc (the arc's
   // ends are corners, counted above).
   constexpr double kNone = std::numeric_limits<double>::infinity();
-  std::size_t bestArc = 0;
   const Arc* arc = nullptr;
-  double arc2 = kNone;
+  Least4 nearestArc(kNone);
   for (std::size_t l = 0; l < r.arcLanes.size(); ++l) {
     const ArcLane& a = r.arcLanes[l];
-    // A circle point beats best2 only if 2 r rho > v2 + r^2 - best2: checked on
-    // squares first (with slack), so far arcs cost no square root.
-    double v2s[kLanes], rho2[kLanes];
-    bool near[kLanes], any = false;
-    for (int j = 0; j < kLanes; ++j) {
-      double vx = x.x - a.x[j], vy = x.y - a.y[j], vz = x.z - a.z[j];
-      double along = vx * a.ax[j] + vy * a.ay[j] + vz * a.az[j];
-      v2s[j] = vx * vx + vy * vy + vz * vz;
-      rho2[j] = std::max(0.0, v2s[j] - along * along);
-      double need = v2s[j] + a.r[j] * a.r[j] - best2;
-      near[j] = need <= 0 || 4 * a.r[j] * a.r[j] * rho2[j] * (1 + 1e-9) >= need * need;
-      any |= near[j];
-    }
-    if (!any) continue;
-    double d2[kLanes];
-    for (int j = 0; j < kLanes; ++j) {
-      double vx = x.x - a.x[j], vy = x.y - a.y[j], vz = x.z - a.z[j];
-      double v2 = v2s[j];
-      double rho = std::sqrt(rho2[j]);
-      bool inArc = vx * a.mx[j] + vy * a.my[j] + vz * a.mz[j] >= a.cosHalf[j] * rho;
-      d2[j] = inArc && near[j] ? v2 + a.r[j] * a.r[j] - 2 * a.r[j] * rho : kNone;
-    }
-    for (int j = 0; j < kLanes; ++j)
-      if (d2[j] < arc2) arc2 = d2[j], bestArc = l * kLanes + static_cast<std::size_t>(j);
+    // A circle point beats best2 only if 2 r rho > v2 + r^2 - best2 (compared
+    // on squares, with slack); the other lanes are masked out.
+    Wide4 vx = px - load4(a.x), vy = py - load4(a.y), vz = pz - load4(a.z), rad = load4(a.r);
+    Wide4 along = vx * load4(a.ax) + vy * load4(a.ay) + vz * load4(a.az);
+    Wide4 v2 = vx * vx + vy * vy + vz * vz;
+    Wide4 rho2 = max4(splat4(0.0), v2 - along * along);
+    Wide4 need = v2 + rad * rad - best2;
+    Mask4 near = (need <= 0) | (4 * rad * rad * rho2 * (1 + 1e-9) >= need * need);
+    Wide4 rho = sqrt4(rho2);
+    Mask4 inArc = vx * load4(a.mx) + vy * load4(a.my) + vz * load4(a.mz) >= load4(a.cosHalf) * rho;
+    Wide4 d2 = select4(inArc & near, v2 + rad * rad - 2 * rad * rho, splat4(kNone));
+    nearestArc.add(d2, static_cast<long long>(l));
   }
-  if (arc2 < best2) {
-    const Arc& a = features_.arcs[r.arcs[bestArc]];
+  if (nearestArc.value() < best2) {
+    const Arc& a = features_.arcs[r.arcs[nearestArc.index()]];
     Vec3 v = x - a.centre;
     Vec3 y = a.centre + a.radius * unitOr(v - dot(v, a.axis) * a.axis, a.mid);
     if (norm2(x - y) < best2) best2 = norm2(x - y), bestY = y, patch = Patch::Saddle, arc = &a;
