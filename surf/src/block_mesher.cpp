@@ -39,6 +39,7 @@ bool prepareSubBlocks(const MeshInputs& in, BlockKey key, BlockScratch& s) {
   in.index.query(c - Vec3{r, r, r}, c + Vec3{r, r, r}, s.blockCand);
   in.field.region(c, rho, s.blockCand, s.block);
   if (in.field.regionBound(c, rho, s.block) != 0) return false;
+  in.field.source(s.block, s.blockSource);
   s.sub.resize(kS * kS * kS);
   s.subBound.resize(kS * kS * kS);
   s.tagLanes.resize(kS * kS * kS);
@@ -49,7 +50,7 @@ bool prepareSubBlocks(const MeshInputs& in, BlockKey key, BlockScratch& s) {
       for (int x = 0; x < kS; ++x) {
         int id = x + kS * (y + kS * z);
         Vec3 sc = lo + Vec3{(2 * x + 1) * subHalf, (2 * y + 1) * subHalf, (2 * z + 1) * subHalf};
-        in.field.region(sc, subRho, s.block.spheres, s.sub[id]);
+        in.field.region(sc, subRho, s.blockSource, s.sub[id]);
         s.subBound[id] = in.field.regionBound(sc, subRho, s.sub[id]);
         if (s.subBound[id] == 0) packSpheres(in.balls.centre, in.tagRadius, s.sub[id].spheres, s.tagLanes[id]);
         any = any || s.subBound[id] == 0;

@@ -37,6 +37,7 @@ struct MeshInputs {
 struct BlockScratch {
   std::vector<std::uint32_t> blockCand;
   Region block;
+  RegionSource blockSource;  // the block's lists, side by side, for its sub-blocks
   std::vector<Region> sub;
   std::vector<std::vector<SphereLane>> tagLanes;  // per sub-block: its spheres with tag radii
   std::vector<double> subBound;

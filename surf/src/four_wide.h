@@ -7,6 +7,10 @@
 // has 256-bit registers (the AVX2 clones), two halves elsewhere. Every element
 // is computed exactly as the same scalar expression would be (no fused
 // multiply-add, sqrt correctly rounded), so results match scalar code bit for bit.
+//
+// These values must never cross a call that is not inlined: an AVX2 clone and
+// portable code pass them in different registers. Every helper that takes or
+// returns one is always inlined, and so must be every new one.
 
 namespace surf {
 

@@ -89,6 +89,79 @@ void SurfaceField::region(Vec3 c, double rho, const std::vector<std::uint32_t>& 
   packCorners(features_, out.corners, out.cornerLanes);
 }
 
+namespace {
+
+
+void resizeList(RegionSource::List& l, std::size_t n) {
+  std::size_t padded = (n + kLanes - 1) / kLanes * kLanes;
+  l.x.assign(padded, kFar), l.y.assign(padded, kFar), l.z.assign(padded, kFar), l.r.assign(padded, 0);
+}
+
+// Appends ids[at + j] for every slot j that `keep` marks.
+[[gnu::always_inline]] inline void keepMarked(Mask4 keep, const std::vector<std::uint32_t>& ids, std::size_t at, std::vector<std::uint32_t>& out) {
+  for (int j = 0; j < kLanes; ++j)
+    if (keep[j]) out.push_back(ids[at + static_cast<std::size_t>(j)]);
+}
+
+}  // namespace
+
+void SurfaceField::source(const Region& r, RegionSource& out) const {
+  out.spheres.ids = r.spheres;
+  resizeList(out.spheres, r.spheres.size());
+  for (std::size_t n = 0; n < r.spheres.size(); ++n) {
+    Vec3 c = balls_.centre[r.spheres[n]];
+    out.spheres.x[n] = c.x, out.spheres.y[n] = c.y, out.spheres.z[n] = c.z, out.spheres.r[n] = balls_.radius[r.spheres[n]];
+  }
+  out.arcs.ids = r.arcs;
+  resizeList(out.arcs, r.arcs.size());
+  for (std::size_t n = 0; n < r.arcs.size(); ++n) {
+    const Arc& a = features_.arcs[r.arcs[n]];
+    out.arcs.x[n] = a.boundCentre.x, out.arcs.y[n] = a.boundCentre.y, out.arcs.z[n] = a.boundCentre.z;
+    out.arcs.r[n] = a.boundRadius;
+  }
+  out.corners.ids = r.corners;
+  resizeList(out.corners, r.corners.size());
+  for (std::size_t n = 0; n < r.corners.size(); ++n) {
+    Vec3 k = features_.corners[r.corners[n]];
+    out.corners.x[n] = k.x, out.corners.y[n] = k.y, out.corners.z[n] = k.z;
+  }
+}
+
+// As the region built from a sphere list, with the same tests on the same
+// numbers (so the same lists): a sphere, arc or corner that a ball inside the
+// source's ball can need is in the source already.
+void SurfaceField::region(Vec3 c, double rho, const RegionSource& from, Region& out) const {
+  out.spheres.clear();
+  out.scanned.clear();
+  out.arcs.clear();
+  out.corners.clear();
+  double lim = reach() + rho, scanLim = probe_ != 0 ? rho : lim;
+  Wide4 cx = splat4(c.x), cy = splat4(c.y), cz = splat4(c.z);
+  const RegionSource::List& sp = from.spheres;
+  for (std::size_t n = 0; n < sp.ids.size(); n += kLanes) {
+    Wide4 dx = cx - load4(&sp.x[n]), dy = cy - load4(&sp.y[n]), dz = cz - load4(&sp.z[n]);
+    Wide4 d2 = dx * dx + dy * dy + dz * dz, rad = load4(&sp.r[n]);
+    Wide4 r = rad + lim, rs = rad + scanLim;
+    keepMarked(d2 < r * r, sp.ids, n, out.spheres);
+    keepMarked(d2 < rs * rs, sp.ids, n, out.scanned);
+  }
+  packSpheres(balls_.centre, balls_.radius, out.scanned, out.sphereLanes);
+  if (probe_ != 0) {
+    const RegionSource::List& ar = from.arcs;
+    for (std::size_t n = 0; n < ar.ids.size(); n += kLanes) {
+      Wide4 dx = cx - load4(&ar.x[n]), dy = cy - load4(&ar.y[n]), dz = cz - load4(&ar.z[n]);
+      keepMarked(sqrt4(dx * dx + dy * dy + dz * dz) - load4(&ar.r[n]) < lim, ar.ids, n, out.arcs);
+    }
+    const RegionSource::List& co = from.corners;
+    for (std::size_t n = 0; n < co.ids.size(); n += kLanes) {
+      Wide4 dx = load4(&co.x[n]) - cx, dy = load4(&co.y[n]) - cy, dz = load4(&co.z[n]) - cz;
+      keepMarked(dx * dx + dy * dy + dz * dz < lim * lim, co.ids, n, out.corners);
+    }
+  }
+  packArcs(features_, out.arcs, out.arcLanes);
+  packCorners(features_, out.corners, out.cornerLanes);
+}
+
 double SurfaceField::regionBound(Vec3 c, double rho, const Region& r) const {
   double deepest = -std::numeric_limits<double>::infinity();
   for (std::uint32_t i : r.spheres) deepest = std::max(deepest, balls_.radius[i] - norm(c - balls_.centre[i]));

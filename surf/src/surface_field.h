@@ -56,6 +56,18 @@ struct Region {
   std::vector<CornerLane> cornerLanes;
 };
 
+// A larger region's spheres, arcs and corners with the numbers that decide
+// whether a smaller ball can need them, side by side for four-wide filtering:
+// sphere centres and radii, arc bounding balls, corner positions. Each list is
+// padded to whole lanes with entries far away that no ball needs.
+struct RegionSource {
+  struct List {
+    std::vector<std::uint32_t> ids;  // unpadded, in canonical order
+    std::vector<double> x, y, z, r;
+  };
+  List spheres, arcs, corners;
+};
+
 // Solvent-excluded surface as the level set {x : dist(x, P) = probe}, where P is
 // the set of reachable probe centres (outside every expanded sphere). The
 // distance to P is exact: the nearest point of P lies on a sphere face, on an
@@ -73,6 +85,12 @@ class SurfaceField {
   // Fills `out` with what matters inside the ball (c, rho), picked from the
   // sorted sphere list `from` that must cover it; lists stay in canonical order.
   void region(Vec3 c, double rho, const std::vector<std::uint32_t>& from, Region& out) const;
+
+  // The same, picked from the lists of a region whose ball holds (c, rho).
+  SURF_VECTOR_CLONES void region(Vec3 c, double rho, const RegionSource& from, Region& out) const;
+
+  // The lists of `r`, side by side, for picking the regions of smaller balls inside it.
+  void source(const Region& r, RegionSource& out) const;
 
   // Lower bound on |g| shared by every point of the ball (c, rho), with the sign
   // those points all have; 0 when the ball may hold surface. `r` is the region
