@@ -62,9 +62,10 @@ int subOf(int i) { return std::min(i / Grid::kSub, kS - 1); }
 int subId(int i, int j, int k) { return subOf(i) + kS * (subOf(j) + kS * subOf(k)); }
 
 // The field at lattice point (i, j, k), kept for the root searches that start there.
-double evaluate(const MeshInputs& in, BlockKey key, BlockScratch& s, int i, int j, int k) {
+// `r` is the region of the point's sub-block.
+double evaluate(const MeshInputs& in, BlockKey key, BlockScratch& s, const Region& r, int i, int j, int k) {
   int id = pointId(i, j, k);
-  s.sample[id] = in.field.eval(pointPos(in.grid, key, i, j, k), s.sub[subId(i, j, k)]);
+  s.sample[id] = in.field.eval(pointPos(in.grid, key, i, j, k), r);
   s.evaluated[id] = 1;
   return s.sample[id].g;
 }
@@ -72,7 +73,7 @@ double evaluate(const MeshInputs& in, BlockKey key, BlockScratch& s, int i, int 
 // Sign of a point whose lattice neighbours (i +- 1 along each odd axis) are
 // known: the field moves by at most the distance, so a neighbour farther from
 // the surface than that settles it. Otherwise the field is evaluated.
-double inferOrEval(const MeshInputs& in, BlockKey key, BlockScratch& s, int i, int j, int k) {
+double inferOrEval(const MeshInputs& in, BlockKey key, BlockScratch& s, const Region& r, int i, int j, int k) {
   int odd[3] = {i & 1, j & 1, k & 1};
   double reach = std::sqrt(static_cast<double>(odd[0] + odd[1] + odd[2])) * in.grid.h * (1 + 1e-9);
   for (int c = 0; c < 8; ++c) {
@@ -81,30 +82,57 @@ double inferOrEval(const MeshInputs& in, BlockKey key, BlockScratch& s, int i, i
     double v = s.value[pointId(i + di, j + dj, k + dk)];
     if (std::fabs(v) > reach) return v > 0 ? kSignOnly : -kSignOnly;
   }
-  return evaluate(in, key, s, i, j, k);
+  return evaluate(in, key, s, r, i, j, k);
 }
 
 // Field values (or just their signs) at the block's lattice points: bounds of
 // decided sub-blocks, exact values on the even lattice, inferred signs between.
+// The lattice points of sub-block (x, y, z), as subId assigns them: four per
+// side, the last sub-block of a row also taking the block's far face.
+struct SubPoints {
+  int lo[3], hi[3];  // inclusive
+  SubPoints(int x, int y, int z) {
+    int at[3] = {x, y, z};
+    for (int a = 0; a < 3; ++a) {
+      lo[a] = at[a] * Grid::kSub;
+      hi[a] = at[a] == kS - 1 ? kB : lo[a] + Grid::kSub - 1;
+    }
+  }
+  template <class F>
+  void each(F f) const {
+    for (int k = lo[2]; k <= hi[2]; ++k)
+      for (int j = lo[1]; j <= hi[1]; ++j)
+        for (int i = lo[0]; i <= hi[0]; ++i) f(i, j, k);
+  }
+};
+
+template <class F>
+void eachSubBlock(F f) {
+  for (int z = 0; z < kS; ++z)
+    for (int y = 0; y < kS; ++y)
+      for (int x = 0; x < kS; ++x) f(x + kS * (y + kS * z), SubPoints(x, y, z));
+}
+
 void sampleValues(const MeshInputs& in, BlockKey key, BlockScratch& s) {
   s.value.resize(kP * kP * kP);
   s.sample.resize(kP * kP * kP);
   s.evaluated.assign(kP * kP * kP, 0);
-  for (int k = 0; k < kP; ++k)
-    for (int j = 0; j < kP; ++j)
-      for (int i = 0; i < kP; ++i) {
-        double b = s.subBound[subId(i, j, k)];
-        double& v = s.value[pointId(i, j, k)];
-        if (b != 0)
-          v = b;
-        else if (((i | j | k) & 1) == 0)
-          v = evaluate(in, key, s, i, j, k);
-      }
-  for (int k = 0; k < kP; ++k)
-    for (int j = 0; j < kP; ++j)
-      for (int i = 0; i < kP; ++i)
-        if (s.subBound[subId(i, j, k)] == 0 && ((i | j | k) & 1) != 0)
-          s.value[pointId(i, j, k)] = inferOrEval(in, key, s, i, j, k);
+  // Every value of the first pass is in place before any sign is inferred.
+  eachSubBlock([&](int id, const SubPoints& pts) {
+    double b = s.subBound[id];
+    pts.each([&](int i, int j, int k) {
+      if (b != 0)
+        s.value[pointId(i, j, k)] = b;
+      else if (((i | j | k) & 1) == 0)
+        s.value[pointId(i, j, k)] = evaluate(in, key, s, s.sub[id], i, j, k);
+    });
+  });
+  eachSubBlock([&](int id, const SubPoints& pts) {
+    if (s.subBound[id] != 0) return;
+    pts.each([&](int i, int j, int k) {
+      if (((i | j | k) & 1) != 0) s.value[pointId(i, j, k)] = inferOrEval(in, key, s, s.sub[id], i, j, k);
+    });
+  });
 }
 
 struct CubeAt {
