@@ -61,6 +61,11 @@ AtomIndex::KeyIt AtomIndex::collectCell(KeyIt from, std::uint64_t first, std::ui
 
 void AtomIndex::query(Vec3 lo, Vec3 hi, std::vector<std::uint32_t>& out) const {
   std::size_t from = out.size();
+  collect(lo, hi, out);
+  std::sort(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
+}
+
+void AtomIndex::collect(Vec3 lo, Vec3 hi, std::vector<std::uint32_t>& out) const {
   std::int64_t z0 = cellOf(lo.z), z1 = cellOf(hi.z);
   for (std::int64_t x = cellOf(lo.x); x <= cellOf(hi.x); ++x) {
     auto at = keys_.begin();  // every key before it lies below `below`
@@ -79,7 +84,6 @@ void AtomIndex::query(Vec3 lo, Vec3 hi, std::vector<std::uint32_t>& out) const {
       below = last + 1;
     }
   }
-  std::sort(out.begin() + static_cast<std::ptrdiff_t>(from), out.end());
 }
 
 }  // namespace surf

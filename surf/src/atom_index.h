@@ -16,6 +16,10 @@ class AtomIndex {
   // index order; returns nothing else and never allocates beyond `out`.
   void query(Vec3 lo, Vec3 hi, std::vector<std::uint32_t>& out) const;
 
+  // As query, but in no particular order (for callers that filter first and
+  // sort what is left).
+  void collect(Vec3 lo, Vec3 hi, std::vector<std::uint32_t>& out) const;
+
  private:
   using KeyIt = std::vector<std::uint64_t>::const_iterator;
   std::int64_t cellOf(double v) const;

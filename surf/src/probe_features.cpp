@@ -135,7 +135,8 @@ struct Occluders {
 
 // Buffers one worker reuses from sphere to sphere.
 struct Scratch {
-  std::vector<std::uint32_t> near;
+  std::vector<std::uint32_t> near, kept, open;
+  std::vector<Arc> arcs;
   std::vector<double> nx, ny, nz, nr;
   Occluders occ;
   std::vector<Span> spans;
@@ -146,14 +147,17 @@ void neighboursOf(const Balls& b, const AtomIndex& index, std::uint32_t i, AtomF
   double reach = b.radius[i] + b.maxRadius;
   Vec3 r{reach, reach, reach};
   s.near.clear();
-  index.query(b.centre[i] - r, b.centre[i] + r, s.near);
+  s.kept.clear();
+  index.collect(b.centre[i] - r, b.centre[i] + r, s.near);
   for (std::uint32_t j : s.near) {
     double lim = b.radius[i] + b.radius[j];
-    if (j != i && norm2(b.centre[j] - b.centre[i]) < lim * lim) {
-      f.neighbours.push_back(j);
-      f.faceCovers.push_back(faceCover(b, i, j));
-    }
+    if (j != i && norm2(b.centre[j] - b.centre[i]) < lim * lim) s.kept.push_back(j);
   }
+  // Gathered in scratch space, kept at their exact size: one allocation each.
+  std::sort(s.kept.begin(), s.kept.end());
+  f.neighbours.assign(s.kept.begin(), s.kept.end());
+  f.faceCovers.resize(f.neighbours.size());
+  for (std::size_t n = 0; n < f.neighbours.size(); ++n) f.faceCovers[n] = faceCover(b, i, f.neighbours[n]);
 }
 
 // Where each occluder meets circle c, in the circle's frame: the direction
@@ -353,14 +357,18 @@ void occludersOf(const Circle& c, Vec3 cj, double rj, const std::vector<std::uin
 
 void circlesOf(const Balls& b, std::uint32_t i, AtomFeatures& f, Scratch& s) {
   packNeighbours(b, f.neighbours, s);
+  s.arcs.clear();
+  s.open.clear();
   Circle c;
   for (std::uint32_t j : f.neighbours) {
     if (j < i || !meet(b, i, j, c)) continue;
     occludersOf(c, b.centre[j], b.radius[j], f.neighbours, s);
-    std::size_t before = f.arcs.size();
-    exposedArcs(c, s, f.arcs);
-    if (f.arcs.size() != before) f.open.push_back(j);
+    std::size_t before = s.arcs.size();
+    exposedArcs(c, s, s.arcs);
+    if (s.arcs.size() != before) s.open.push_back(j);
   }
+  f.arcs.assign(s.arcs.begin(), s.arcs.end());
+  f.open.assign(s.open.begin(), s.open.end());
 }
 
 // An exposed triple point lies on an exposed part of each of its three circles.
