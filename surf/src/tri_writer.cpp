@@ -71,31 +71,69 @@ char* appendInt(char* out, std::int64_t v) {
   return appendUnsigned(out, magnitude(v));
 }
 
-char* appendRecord(char* out, const Mesh& mesh, const std::vector<Sphere>& spheres, std::uint64_t ref) {
-  const BlockMesh& b = mesh.blocks[ref >> 32];
-  const MeshTriangle& t = b.triangles[ref & 0xFFFFFFFFu];
+// " x y z nx ny nz" of one corner.
+char* appendVertex(char* out, const Mesh& mesh, const MeshVertex& v) {
+  double p[3] = {v.pos.x, v.pos.y, v.pos.z};
+  for (int a = 0; a < 3; ++a) {
+    *out++ = ' ';
+    out = appendFixed4(out, mesh.shift[a] * 10000 + roundHalfAway(p[a] * 1e4));
+  }
+  for (float n : v.normal) {
+    *out++ = ' ';
+    out = appendFixed4(out, roundHalfAway(static_cast<double>(n) * 1e4));
+  }
+  return out;
+}
+
+// Each vertex's text, formatted once: a vertex is a corner of about six
+// triangles. Per block, the texts one after another and where each begins.
+struct VertexTexts {
+  std::vector<std::string> text;
+  std::vector<std::vector<std::uint32_t>> start;  // per vertex, plus the end
+};
+
+VertexTexts formatVertices(const Mesh& mesh, int threads) {
+  constexpr std::size_t kVertexMax = 6 * 24;
+  VertexTexts t;
+  t.text.resize(mesh.blocks.size());
+  t.start.resize(mesh.blocks.size());
+  parallelFor(mesh.blocks.size(), threads, [&](std::size_t bi, int) {
+    const auto& vertices = mesh.blocks[bi].vertices;
+    auto buf = std::make_unique_for_overwrite<char[]>(vertices.size() * kVertexMax);
+    std::vector<std::uint32_t>& start = t.start[bi];
+    start.resize(vertices.size() + 1);
+    char* out = buf.get();
+    for (std::size_t v = 0; v < vertices.size(); ++v) {
+      start[v] = static_cast<std::uint32_t>(out - buf.get());
+      out = appendVertex(out, mesh, vertices[v]);
+    }
+    start[vertices.size()] = static_cast<std::uint32_t>(out - buf.get());
+    t.text[bi].assign(buf.get(), out);
+  });
+  return t;
+}
+
+char* appendRecord(char* out, const Mesh& mesh, const std::vector<Sphere>& spheres, const VertexTexts& vt,
+                   std::uint64_t ref) {
+  std::size_t bi = ref >> 32;
+  const MeshTriangle& t = mesh.blocks[bi].triangles[ref & 0xFFFFFFFFu];
   out = appendInt(out, spheres[t.atom].index);
+  const char* text = vt.text[bi].data();
+  const std::vector<std::uint32_t>& start = vt.start[bi];
   for (std::uint32_t vi : t.v) {
-    const MeshVertex& v = b.vertices[vi];
-    double p[3] = {v.pos.x, v.pos.y, v.pos.z};
-    for (int a = 0; a < 3; ++a) {
-      *out++ = ' ';
-      out = appendFixed4(out, mesh.shift[a] * 10000 + roundHalfAway(p[a] * 1e4));
-    }
-    for (float n : v.normal) {
-      *out++ = ' ';
-      out = appendFixed4(out, roundHalfAway(static_cast<double>(n) * 1e4));
-    }
+    std::size_t n = start[vi + 1] - start[vi];
+    std::memcpy(out, text + start[vi], n);
+    out += n;
   }
   *out++ = '\n';
   return out;
 }
 
-std::string formatRange(const Mesh& mesh, const std::vector<Sphere>& spheres, const std::vector<std::uint64_t>& order,
-                        std::size_t from, std::size_t to) {
+std::string formatRange(const Mesh& mesh, const std::vector<Sphere>& spheres, const VertexTexts& vt,
+                        const std::vector<std::uint64_t>& order, std::size_t from, std::size_t to) {
   auto buf = std::make_unique_for_overwrite<char[]>((to - from) * kRecordMax);
   char* out = buf.get();
-  for (std::size_t i = from; i < to; ++i) out = appendRecord(out, mesh, spheres, order[i]);
+  for (std::size_t i = from; i < to; ++i) out = appendRecord(out, mesh, spheres, vt, order[i]);
   return std::string(buf.get(), out);
 }
 
@@ -105,6 +143,7 @@ std::string formatRange(const Mesh& mesh, const std::vector<Sphere>& spheres, co
 bool formatInRounds(const Mesh& mesh, const std::vector<Sphere>& spheres, int threads,
                     const std::function<bool(const std::string&)>& sink) {
   std::vector<std::uint64_t> order = orderByAtom(mesh, spheres.size());
+  VertexTexts vertexTexts = formatVertices(mesh, threads);
   std::size_t chunks = (order.size() + kChunk - 1) / kChunk;
   int formatters = threads > 1 ? threads - 1 : 1;
   std::size_t perRound = static_cast<std::size_t>(formatters) * 2;
@@ -126,7 +165,7 @@ bool formatInRounds(const Mesh& mesh, const std::vector<Sphere>& spheres, int th
     texts.assign(count, std::string());
     parallelFor(count, formatters, [&](std::size_t c, int) {
       std::size_t from = (first + c) * kChunk;
-      texts[c] = formatRange(mesh, spheres, order, from, std::min(order.size(), from + kChunk));
+      texts[c] = formatRange(mesh, spheres, vertexTexts, order, from, std::min(order.size(), from + kChunk));
     });
     if (writer.joinable()) writer.join();
     if (!ok || failure) break;

@@ -52,4 +52,26 @@ TEST(RoundHalfAway, AgreesWithLlround) {
   for (double x : cases) EXPECT_EQ(surf::roundHalfAway(x), std::llround(x)) << x;
 }
 
+TEST(TriangleText, RecordsFollowAtomOrderWithEachCornerOnceFormatted) {
+  // Two blocks, shared-looking corners, atoms out of order: records come out by
+  // atom, block order within one atom, positions offset by the integer shift.
+  surf::Mesh mesh;
+  mesh.shift[0] = 10, mesh.shift[1] = -2;
+  mesh.blocks.resize(2);
+  mesh.blocks[0].vertices = {{{0.5, 0.25, -1.0}, {1, 0, 0}}, {{1.23456, 0, 0}, {0, 1, 0}}, {{0, 0, 0.00005}, {0, 0, -1}}};
+  mesh.blocks[0].triangles = {{1, {0, 1, 2}}, {0, {2, 1, 0}}};
+  mesh.blocks[1].vertices = {{{-0.5, 0.5, 0.5}, {0.6f, 0.8f, 0}}, {{2, 2, 2}, {0, 0, 1}}, {{3, 3, 3}, {1, 0, 0}}};
+  mesh.blocks[1].triangles = {{0, {0, 1, 2}}};
+  std::vector<surf::Sphere> spheres(2);
+  spheres[0].index = 7, spheres[1].index = 42;
+  const char* v0 = " 10.5000 -1.7500 -1.0000 1.0000 0.0000 0.0000";
+  const char* v1 = " 11.2346 -2.0000 0.0000 0.0000 1.0000 0.0000";
+  const char* v2 = " 10.0000 -2.0000 0.0001 0.0000 0.0000 -1.0000";
+  std::string want = std::string("7") + v2 + v1 + v0 + "\n" +
+                     "7 9.5000 -1.5000 0.5000 0.6000 0.8000 0.0000 12.0000 0.0000 2.0000 0.0000 0.0000 1.0000"
+                     " 13.0000 1.0000 3.0000 1.0000 0.0000 0.0000\n" +
+                     "42" + v0 + v1 + v2 + "\n";
+  for (int threads : {1, 3}) EXPECT_EQ(surf::formatTriangles(mesh, spheres, threads), want) << threads;
+}
+
 }  // namespace
