@@ -8,7 +8,7 @@
 
 #include "edge_root.h"
 #include "four_wide.h"
-#include "vector_clones.h"
+#include "wide_scans.h"
 
 namespace surf {
 namespace {
@@ -200,7 +200,8 @@ std::uint32_t centreVertex(const MeshInputs& in, std::span<const std::uint32_t> 
 
 // Index of the sphere whose tag surface is nearest to p, from `ids` packed
 // with their tag radii in `lanes`; ties go to the lower index.
-SURF_VECTOR_CLONES std::uint32_t nearestSurface(Vec3 p, const std::vector<SphereLane>& lanes, const std::vector<std::uint32_t>& ids) {
+SURF_INLINE std::uint32_t nearestSurfaceScan(Vec3 p, const std::vector<SphereLane>& lanes,
+                                             const std::vector<std::uint32_t>& ids) {
   Least4 nearest(std::numeric_limits<double>::infinity());
   Wide4 px = splat4(p.x), py = splat4(p.y), pz = splat4(p.z);
   for (std::size_t l = 0; l < lanes.size(); ++l) {
@@ -211,10 +212,20 @@ SURF_VECTOR_CLONES std::uint32_t nearestSurface(Vec3 p, const std::vector<Sphere
   return ids.empty() ? 0 : ids[nearest.index()];
 }
 
-void addTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c, const std::vector<SphereLane>& tags,
-                 const std::vector<std::uint32_t>& ids, BlockMesh& mesh) {
+SURF_AVX2 std::uint32_t nearestSurfaceAvx2(Vec3 p, const std::vector<SphereLane>& lanes,
+                                           const std::vector<std::uint32_t>& ids) {
+  return nearestSurfaceScan(p, lanes, ids);
+}
+
+std::uint32_t nearestSurface(const MeshInputs& in, Vec3 p, const std::vector<SphereLane>& lanes,
+                             const std::vector<std::uint32_t>& ids) {
+  return in.field.avx2Scans() ? nearestSurfaceAvx2(p, lanes, ids) : nearestSurfaceScan(p, lanes, ids);
+}
+
+void addTriangle(const MeshInputs& in, std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                 const std::vector<SphereLane>& tags, const std::vector<std::uint32_t>& ids, BlockMesh& mesh) {
   Vec3 centroid = (1.0 / 3) * (mesh.vertices[a].pos + mesh.vertices[b].pos + mesh.vertices[c].pos);
-  mesh.triangles.push_back({nearestSurface(centroid, tags, ids), {a, b, c}});
+  mesh.triangles.push_back({nearestSurface(in, centroid, tags, ids), {a, b, c}});
 }
 
 // `pattern`: bit c set when cube corner c is inside.
@@ -228,11 +239,11 @@ void meshCube(const MeshInputs& in, BlockKey key, CubeAt cube, unsigned pattern,
     for (std::uint8_t e : loop.edges) ids[n++] = vertexOnEdge(in, key, cube, e, s, mesh);
     if (loop.apex >= 0) {
       std::size_t a = static_cast<std::size_t>(loop.apex);
-      for (std::size_t j = 1; j + 1 < n; ++j) addTriangle(ids[a], ids[(a + j) % n], ids[(a + j + 1) % n], tags, r.spheres, mesh);
+      for (std::size_t j = 1; j + 1 < n; ++j) addTriangle(in, ids[a], ids[(a + j) % n], ids[(a + j + 1) % n], tags, r.spheres, mesh);
       continue;
     }
     std::uint32_t mid = centreVertex(in, {ids, n}, r, mesh);
-    for (std::size_t j = 0; j < n; ++j) addTriangle(mid, ids[j], ids[(j + 1) % n], tags, r.spheres, mesh);
+    for (std::size_t j = 0; j < n; ++j) addTriangle(in, mid, ids[j], ids[(j + 1) % n], tags, r.spheres, mesh);
   }
 }
 

@@ -3,51 +3,54 @@
 #include <cstddef>
 #include <cstring>
 
-// Four doubles handled as one value: one instruction each where the processor
-// has 256-bit registers (the AVX2 clones), two halves elsewhere. Every element
-// is computed exactly as the same scalar expression would be (no fused
-// multiply-add, sqrt correctly rounded), so results match scalar code bit for bit.
+// Four doubles handled as one value: one instruction each in code compiled for
+// AVX2 (see wide_scans.h for how that code is chosen at run time), two halves
+// elsewhere. Every element is computed exactly as the same scalar expression
+// would be (no fused multiply-add, sqrt correctly rounded), so results match
+// scalar code bit for bit.
 //
-// These values must never cross a call that is not inlined: an AVX2 clone and
+// These values must never cross a call that is not inlined: AVX2 code and
 // portable code pass them in different registers. Every helper that takes or
-// returns one is always inlined, and so must be every new one.
+// returns one is always inlined (SURF_INLINE), and so must be every new one.
+
+#define SURF_INLINE [[gnu::always_inline]] inline
 
 namespace surf {
 
 using Wide4 = double __attribute__((vector_size(32)));
 using Mask4 = long long __attribute__((vector_size(32)));  // all bits set where true
 
-[[gnu::always_inline]] inline Wide4 load4(const double* p) {
+SURF_INLINE Wide4 load4(const double* p) {
   Wide4 v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
 
-[[gnu::always_inline]] inline Wide4 splat4(double v) { return Wide4{v, v, v, v}; }
+SURF_INLINE Wide4 splat4(double v) { return Wide4{v, v, v, v}; }
 
-[[gnu::always_inline]] inline Wide4 sqrt4(Wide4 v) {
+SURF_INLINE Wide4 sqrt4(Wide4 v) {
   for (int j = 0; j < 4; ++j) v[j] = std::sqrt(v[j]);
   return v;
 }
 
 // m ? a : b, element by element.
-[[gnu::always_inline]] inline Wide4 select4(Mask4 m, Wide4 a, Wide4 b) { return m ? a : b; }
+SURF_INLINE Wide4 select4(Mask4 m, Wide4 a, Wide4 b) { return m ? a : b; }
 
 // std::max(a, b) element by element: b where a < b, else a.
-[[gnu::always_inline]] inline Wide4 max4(Wide4 a, Wide4 b) { return select4(a < b, b, a); }
+SURF_INLINE Wide4 max4(Wide4 a, Wide4 b) { return select4(a < b, b, a); }
 
 // std::fabs element by element (the sign bit cleared).
-[[gnu::always_inline]] inline Wide4 abs4(Wide4 v) {
+SURF_INLINE Wide4 abs4(Wide4 v) {
   constexpr long long kMagnitude = 0x7fffffffffffffffLL;
   return reinterpret_cast<Wide4>(reinterpret_cast<Mask4>(v) & Mask4{kMagnitude, kMagnitude, kMagnitude, kMagnitude});
 }
 
-[[gnu::always_inline]] inline void store4(double* p, Wide4 v) { std::memcpy(p, &v, sizeof v); }
+SURF_INLINE void store4(double* p, Wide4 v) { std::memcpy(p, &v, sizeof v); }
 
-[[gnu::always_inline]] inline bool any4(Mask4 m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+SURF_INLINE bool any4(Mask4 m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
 
 // The smallest of start and the four elements of v.
-[[gnu::always_inline]] inline double least4(Wide4 v, double start) {
+SURF_INLINE double least4(Wide4 v, double start) {
   for (int j = 0; j < 4; ++j)
     if (v[j] < start) start = v[j];
   return start;
@@ -61,17 +64,17 @@ class Least4 {
  public:
   explicit Least4(double start) : value_(splat4(start)), start_(start) {}
 
-  [[gnu::always_inline]] void add(Wide4 v, long long lane) {
+  SURF_INLINE void add(Wide4 v, long long lane) {
     Mask4 better = v < value_;
     value_ = select4(better, v, value_);
     lane_ = better ? Mask4{lane, lane, lane, lane} : lane_;
   }
 
   // The minimum, or `start` when nothing came below it.
-  [[gnu::always_inline]] double value() const { return least4(value_, start_); }
+  SURF_INLINE double value() const { return least4(value_, start_); }
 
   // Index of the first value equal to value(); 0 when nothing came below `start`.
-  [[gnu::always_inline]] std::size_t index() const {
+  SURF_INLINE std::size_t index() const {
     double best = value();
     std::size_t at = 0;
     bool found = false;

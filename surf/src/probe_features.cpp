@@ -5,7 +5,7 @@
 
 #include "four_wide.h"
 #include "parallel.h"
-#include "vector_clones.h"
+#include "wide_scans.h"
 
 namespace surf {
 namespace {
@@ -95,7 +95,7 @@ struct Dir2 {
 // Strictly increasing stand-in for the angle of direction (c, s) in [0, 4),
 // four directions at once: orders directions round a circle without
 // trigonometry; the opposite direction maps to the value + 2 (mod 4).
-[[gnu::always_inline]] inline Wide4 pseudoAngle4(Wide4 c, Wide4 s) {
+SURF_INLINE Wide4 pseudoAngle4(Wide4 c, Wide4 s) {
   Wide4 p = c / (abs4(c) + abs4(s));
   return select4(s >= 0, 1 - p, 3 + p);
 }
@@ -110,7 +110,7 @@ struct Span {
   bool operator<(const Span& o) const { return lo < o.lo || (lo == o.lo && hi < o.hi); }
 };
 
-constexpr int kChunk = 4;  // occluders handled side by side, as one Wide4
+constexpr int kChunk = 4;  // occluders handled side by side, as one four-wide value
 
 // The occluders of one circle, centres and radii side by side, padded to whole
 // chunks with zero-radius spheres far away; per occluder, the terms of its span.
@@ -135,6 +135,7 @@ struct Occluders {
 
 // Buffers one worker reuses from sphere to sphere.
 struct Scratch {
+  bool avx2 = false;  // which form of the four-wide scans to run
   std::vector<std::uint32_t> near, kept, open;
   std::vector<Arc> arcs;
   std::vector<double> nx, ny, nz, nr;
@@ -165,7 +166,7 @@ void neighboursOf(const Balls& b, const AtomIndex& index, std::uint32_t i, AtomF
 // lhs = r^2 + |v|^2 - rk^2; the circle points within the half-angle H of
 // (p1, p2) are inside it, cos H = lhs / (2 r rho). True when one occluder holds
 // the whole circle.
-[[gnu::always_inline]] inline bool meetTerms(const Circle& c, Vec3 e1, Vec3 e2, Occluders& o) {
+SURF_INLINE bool meetTerms(const Circle& c, Vec3 e1, Vec3 e2, Occluders& o) {
   double rr = c.radius * c.radius, twoR = 2 * c.radius;
   const double *__restrict x = o.x.data(), *__restrict y = o.y.data(), *__restrict z = o.z.data(),
                *__restrict r = o.r.data();
@@ -189,7 +190,7 @@ void neighboursOf(const Balls& b, const AtomIndex& index, std::uint32_t i, AtomF
 
 // The stretch of the circle inside each occluder (meaningful for crossing
 // ones only): its end directions and their pseudo-angles.
-[[gnu::always_inline]] inline void stretches(Occluders& o) {
+SURF_INLINE void stretches(Occluders& o) {
   const double *__restrict p1 = o.p1.data(), *__restrict p2 = o.p2.data(), *__restrict rhos = o.rho.data(),
                *__restrict cosHalf = o.cosHalf.data();
   double *__restrict lo = o.lo.data(), *__restrict hi = o.hi.data(), *__restrict fc = o.fromC.data(),
@@ -261,7 +262,7 @@ void gapsBetween(const std::vector<Span>& spans, std::vector<Span>& gaps) {
 
 // Stretches of circle c inside the occluders, sorted; false when the circle
 // is covered all round.
-SURF_VECTOR_CLONES bool coveredSpans(const Circle& c, Vec3 e1, Vec3 e2, Scratch& s) {
+SURF_INLINE bool coveredSpansScan(const Circle& c, Vec3 e1, Vec3 e2, Scratch& s) {
   Occluders& o = s.occ;
   s.spans.clear();
   if (meetTerms(c, e1, e2, o)) return false;
@@ -270,6 +271,14 @@ SURF_VECTOR_CLONES bool coveredSpans(const Circle& c, Vec3 e1, Vec3 e2, Scratch&
   for (std::uint32_t m : o.crossing) addSpan(o, m, s.spans);
   std::sort(s.spans.begin(), s.spans.end());
   return true;
+}
+
+SURF_AVX2 bool coveredSpansAvx2(const Circle& c, Vec3 e1, Vec3 e2, Scratch& s) {
+  return coveredSpansScan(c, e1, e2, s);
+}
+
+bool coveredSpans(const Circle& c, Vec3 e1, Vec3 e2, Scratch& s) {
+  return s.avx2 ? coveredSpansAvx2(c, e1, e2, s) : coveredSpansScan(c, e1, e2, s);
 }
 
 // The arc of c from direction g.from counter-clockwise to g.to (the whole
@@ -420,9 +429,10 @@ ProbeFeatures flatten(std::vector<AtomFeatures>& per, int threads) {
 
 double arcBoundDistance(const Arc& a, Vec3 p) { return norm(p - a.boundCentre) - a.boundRadius; }
 
-ProbeFeatures buildProbeFeatures(const Balls& balls, const AtomIndex& index, int threads) {
+ProbeFeatures buildProbeFeatures(const Balls& balls, const AtomIndex& index, int threads, Scans scans) {
   std::vector<AtomFeatures> per(balls.centre.size());
   std::vector<Scratch> scratch(static_cast<std::size_t>(std::max(threads, 1)));
+  for (Scratch& s : scratch) s.avx2 = useAvx2Scans(scans);
   parallelFor(per.size(), threads, [&](std::size_t i, int w) {
     Scratch& s = scratch[static_cast<std::size_t>(w)];
     neighboursOf(balls, index, static_cast<std::uint32_t>(i), per[i], s);

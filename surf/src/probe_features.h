@@ -4,6 +4,7 @@
 
 #include "atom_index.h"
 #include "vec3.h"
+#include "wide_scans.h"
 
 namespace surf {
 
@@ -48,7 +49,8 @@ struct ProbeFeatures {
 
 // Builds neighbours, exposed arcs and exposed triple points of `balls`; never fails
 // (degenerate pairs and triples such as coincident centres are left out).
-ProbeFeatures buildProbeFeatures(const Balls& balls, const AtomIndex& index, int threads);
+ProbeFeatures buildProbeFeatures(const Balls& balls, const AtomIndex& index, int threads,
+                                 Scans scans = Scans::Fastest);
 
 // Distance from p to the whole ball that holds arc a: a lower bound on the distance to the arc.
 double arcBoundDistance(const Arc& a, Vec3 p);

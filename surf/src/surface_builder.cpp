@@ -80,8 +80,8 @@ Mesh buildSurface(const std::vector<Sphere>& spheres, const SurfaceRequest& req)
   grid.h = req.spacing;
   grid.origin = gridOrigin(balls, grid.h);
   AtomIndex index(balls.centre, std::max(balls.maxRadius, 1.0));
-  ProbeFeatures features = buildProbeFeatures(balls, index, req.threads);
-  SurfaceField field(balls, features, ses ? req.probe : 0, 1.01 * grid.h);
+  ProbeFeatures features = buildProbeFeatures(balls, index, req.threads, req.scans);
+  SurfaceField field(balls, features, ses ? req.probe : 0, 1.01 * grid.h, req.scans);
   CubeTable table;
   MeshInputs in{grid, balls, tagRadius, index, field, table};
   std::vector<BlockKey> keys = touchedBlocks(balls, grid);

@@ -4,6 +4,7 @@
 
 #include "mesh.h"
 #include "sphere_reader.h"
+#include "wide_scans.h"
 
 namespace surf {
 
@@ -14,6 +15,7 @@ struct SurfaceRequest {
   double probe = 1.4;
   double spacing = 0.5;
   int threads = 1;
+  Scans scans = Scans::Fastest;  // either form gives the same mesh, bit for bit
   std::function<void(std::size_t done, std::size_t total)> progress;  // optional, any thread
 };
 

@@ -7,7 +7,7 @@
 #include "four_wide.h"
 
 namespace surf {
-static_assert(kLanes == 4, "the scans read each lane's numbers as one Wide4");
+static_assert(kLanes == 4, "the scans read each lane's numbers as one four-wide value");
 namespace {
 
 Vec3 unitOr(Vec3 v, Vec3 fallback) {
@@ -61,8 +61,8 @@ void packSpheres(const std::vector<Vec3>& centre, const std::vector<double>& rad
   }
 }
 
-SurfaceField::SurfaceField(const Balls& balls, const ProbeFeatures& features, double probe, double cap)
-    : balls_(balls), features_(features), probe_(probe), cap_(cap) {}
+SurfaceField::SurfaceField(const Balls& balls, const ProbeFeatures& features, double probe, double cap, Scans scans)
+    : balls_(balls), features_(features), probe_(probe), cap_(cap), avx2_(useAvx2Scans(scans)) {}
 
 void SurfaceField::region(Vec3 c, double rho, const std::vector<std::uint32_t>& from, Region& out) const {
   out.spheres.clear();
@@ -98,7 +98,7 @@ void resizeList(RegionSource::List& l, std::size_t n) {
 }
 
 // Appends ids[at + j] for every slot j that `keep` marks.
-[[gnu::always_inline]] inline void keepMarked(Mask4 keep, const std::vector<std::uint32_t>& ids, std::size_t at, std::vector<std::uint32_t>& out) {
+SURF_INLINE void keepMarked(Mask4 keep, const std::vector<std::uint32_t>& ids, std::size_t at, std::vector<std::uint32_t>& out) {
   for (int j = 0; j < kLanes; ++j)
     if (keep[j]) out.push_back(ids[at + static_cast<std::size_t>(j)]);
 }
@@ -130,7 +130,7 @@ void SurfaceField::source(const Region& r, RegionSource& out) const {
 // As the region built from a sphere list, with the same tests on the same
 // numbers (so the same lists): a sphere, arc or corner that a ball inside the
 // source's ball can need is in the source already.
-void SurfaceField::region(Vec3 c, double rho, const RegionSource& from, Region& out) const {
+SURF_INLINE void SurfaceField::regionScan(Vec3 c, double rho, const RegionSource& from, Region& out) const {
   out.spheres.clear();
   out.scanned.clear();
   out.arcs.clear();
@@ -175,56 +175,9 @@ double SurfaceField::regionBound(Vec3 c, double rho, const Region& r) const {
   return 0;
 }
 
-Sample SurfaceField::eval(Vec3 x, const Region& r, double cap) const {
-  // Deepest ball holding x (distance to its surface, most negative wins; the
-  // first in list order on ties) and, for a plain union, the nearest ball.
-  constexpr double kNone = std::numeric_limits<double>::infinity();
-  Least4 deepest(kNone);
-  Wide4 outside = splat4(cap);  // union of balls: distance to the nearest ball, up to cap
-  Wide4 px = splat4(x.x), py = splat4(x.y), pz = splat4(x.z), none = splat4(kNone);
-  for (std::size_t l = 0; l < r.sphereLanes.size(); ++l) {
-    const SphereLane& s = r.sphereLanes[l];
-    Wide4 dx = px - load4(s.x), dy = py - load4(s.y), dz = pz - load4(s.z), rad = load4(s.r);
-    Wide4 d2 = dx * dx + dy * dy + dz * dz, d = sqrt4(d2) - rad;
-    Mask4 hit = d2 < rad * rad;
-    Wide4 in = select4(hit, d, none), out = select4(hit, none, d);
-    deepest.add(in, static_cast<long long>(l));
-    outside = select4(out < outside, out, outside);
-  }
-  double best2 = deepest.value();
-  bool inside = best2 < kNone;
-  std::uint32_t deep = inside ? r.scanned[deepest.index()] : 0;
-  Sample out;
-  if (!inside) {
-    // Outside every ball: the probe centre itself is reachable, so the
-    // excluded-surface field is at its floor; a plain union keeps the distance.
-    out.g = probe_ > 0 ? -probe_ : -least4(outside, cap);
-    return out;
-  }
-  double maxDepth = -best2;
-  Vec3 c = balls_.centre[deep];
-  Vec3 n = unitOr(x - c, Vec3{1, 0, 0});
-  out.normal = n;
-  if (maxDepth >= probe_ + cap) {
-    out.g = cap;
-    out.patch = Patch::Deep;
-    return out;
-  }
-  const Cover* covers = features_.faceCovers.data();
-  if (probe_ == 0 ||
-      uncovered(n, covers + features_.neighbourBegin[deep], covers + features_.neighbourBegin[deep + 1])) {
-    out.g = maxDepth - probe_;
-    out.patch = Patch::Contact;
-    out.centre = c;
-    out.radius = balls_.radius[deep] - probe_;
-    return out;
-  }
-  return fromProbeSet(x, r, cap);
-}
-
 // Nearest reachable probe centre when it is not the radial projection onto the
 // deepest sphere: an exposed triple point or the nearest point of a circle.
-Sample SurfaceField::fromProbeSet(Vec3 x, const Region& r, double cap) const {
+SURF_INLINE Sample SurfaceField::fromProbeSet(Vec3 x, const Region& r, double cap) const {
   double best = probe_ + cap, best2 = best * best;
   Vec3 bestY;
   Patch patch = Patch::Deep;
@@ -278,5 +231,70 @@ Sample SurfaceField::fromProbeSet(Vec3 x, const Region& r, double cap) const {
   if (patch == Patch::Saddle) out.arc = arc;
   return out;
 }
+
+SURF_INLINE Sample SurfaceField::evalScan(Vec3 x, const Region& r, double cap) const {
+  // Deepest ball holding x (distance to its surface, most negative wins; the
+  // first in list order on ties) and, for a plain union, the nearest ball.
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  Least4 deepest(kNone);
+  Wide4 outside = splat4(cap);  // union of balls: distance to the nearest ball, up to cap
+  Wide4 px = splat4(x.x), py = splat4(x.y), pz = splat4(x.z), none = splat4(kNone);
+  for (std::size_t l = 0; l < r.sphereLanes.size(); ++l) {
+    const SphereLane& s = r.sphereLanes[l];
+    Wide4 dx = px - load4(s.x), dy = py - load4(s.y), dz = pz - load4(s.z), rad = load4(s.r);
+    Wide4 d2 = dx * dx + dy * dy + dz * dz, d = sqrt4(d2) - rad;
+    Mask4 hit = d2 < rad * rad;
+    Wide4 in = select4(hit, d, none), out = select4(hit, none, d);
+    deepest.add(in, static_cast<long long>(l));
+    outside = select4(out < outside, out, outside);
+  }
+  double best2 = deepest.value();
+  bool inside = best2 < kNone;
+  std::uint32_t deep = inside ? r.scanned[deepest.index()] : 0;
+  Sample out;
+  if (!inside) {
+    // Outside every ball: the probe centre itself is reachable, so the
+    // excluded-surface field is at its floor; a plain union keeps the distance.
+    out.g = probe_ > 0 ? -probe_ : -least4(outside, cap);
+    return out;
+  }
+  double maxDepth = -best2;
+  Vec3 c = balls_.centre[deep];
+  Vec3 n = unitOr(x - c, Vec3{1, 0, 0});
+  out.normal = n;
+  if (maxDepth >= probe_ + cap) {
+    out.g = cap;
+    out.patch = Patch::Deep;
+    return out;
+  }
+  const Cover* covers = features_.faceCovers.data();
+  if (probe_ == 0 ||
+      uncovered(n, covers + features_.neighbourBegin[deep], covers + features_.neighbourBegin[deep + 1])) {
+    out.g = maxDepth - probe_;
+    out.patch = Patch::Contact;
+    out.centre = c;
+    out.radius = balls_.radius[deep] - probe_;
+    return out;
+  }
+  return fromProbeSet(x, r, cap);
+}
+
+// The scans, made for AVX2 and in portable code; which runs was settled when
+// the field was made.
+void SurfaceField::region(Vec3 c, double rho, const RegionSource& from, Region& out) const {
+  if (avx2_) return regionAvx2(c, rho, from, out);
+  regionScan(c, rho, from, out);
+}
+
+void SurfaceField::regionAvx2(Vec3 c, double rho, const RegionSource& from, Region& out) const {
+  regionScan(c, rho, from, out);
+}
+
+Sample SurfaceField::eval(Vec3 x, const Region& r, double cap) const {
+  if (avx2_) return evalAvx2(x, r, cap);
+  return evalScan(x, r, cap);
+}
+
+Sample SurfaceField::evalAvx2(Vec3 x, const Region& r, double cap) const { return evalScan(x, r, cap); }
 
 }  // namespace surf

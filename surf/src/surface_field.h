@@ -4,7 +4,7 @@
 
 #include "probe_features.h"
 #include "vec3.h"
-#include "vector_clones.h"
+#include "wide_scans.h"
 
 namespace surf {
 
@@ -76,18 +76,20 @@ struct RegionSource {
 // solvent-accessible surface). Values are clipped to [-probe, cap].
 class SurfaceField {
  public:
-  SurfaceField(const Balls& balls, const ProbeFeatures& features, double probe, double cap);
+  SurfaceField(const Balls& balls, const ProbeFeatures& features, double probe, double cap,
+               Scans scans = Scans::Fastest);
 
   double reach() const { return probe_ + cap_; }
   double cap() const { return cap_; }
   double probe() const { return probe_; }
+  bool avx2Scans() const { return avx2_; }
 
   // Fills `out` with what matters inside the ball (c, rho), picked from the
   // sorted sphere list `from` that must cover it; lists stay in canonical order.
   void region(Vec3 c, double rho, const std::vector<std::uint32_t>& from, Region& out) const;
 
   // The same, picked from the lists of a region whose ball holds (c, rho).
-  SURF_VECTOR_CLONES void region(Vec3 c, double rho, const RegionSource& from, Region& out) const;
+  void region(Vec3 c, double rho, const RegionSource& from, Region& out) const;
 
   // The lists of `r`, side by side, for picking the regions of smaller balls inside it.
   void source(const Region& r, RegionSource& out) const;
@@ -101,14 +103,21 @@ class SurfaceField {
   Sample eval(Vec3 x, const Region& r) const { return eval(x, r, cap_); }
 
   // As eval, clipped at `cap` (exact up to cap when the region reaches that far).
-  SURF_VECTOR_CLONES Sample eval(Vec3 x, const Region& r, double cap) const;
+  Sample eval(Vec3 x, const Region& r, double cap) const;
 
  private:
-  SURF_VECTOR_CLONES Sample fromProbeSet(Vec3 x, const Region& r, double cap) const;
+  // The scans behind eval and region, inlined into the portable entry points
+  // and into their AVX2 forms below.
+  Sample evalScan(Vec3 x, const Region& r, double cap) const;
+  Sample fromProbeSet(Vec3 x, const Region& r, double cap) const;
+  void regionScan(Vec3 c, double rho, const RegionSource& from, Region& out) const;
+  SURF_AVX2 Sample evalAvx2(Vec3 x, const Region& r, double cap) const;
+  SURF_AVX2 void regionAvx2(Vec3 c, double rho, const RegionSource& from, Region& out) const;
 
   const Balls& balls_;
   const ProbeFeatures& features_;
   double probe_, cap_;
+  bool avx2_;
 };
 
 }  // namespace surf

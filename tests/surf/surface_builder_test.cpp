@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "mesh_stats.h"
@@ -158,6 +159,51 @@ TEST(SurfaceBuilder, SameMeshWhateverTheThreadCount) {
   req.threads = 5;
   EXPECT_EQ(one, formatTriangles(buildSurface(sp, req), sp, 3));
   expectClosedOriented(meshStats(one));
+}
+
+// Every position, normal, corner and tag of two meshes, compared bit for bit.
+void expectSameBits(const Mesh& a, const Mesh& b) {
+  ASSERT_EQ(a.blocks.size(), b.blocks.size());
+  for (std::size_t k = 0; k < a.blocks.size(); ++k) {
+    const BlockMesh &x = a.blocks[k], &y = b.blocks[k];
+    ASSERT_EQ(x.vertices.size(), y.vertices.size()) << "block " << k;
+    ASSERT_EQ(x.triangles.size(), y.triangles.size()) << "block " << k;
+    for (std::size_t v = 0; v < x.vertices.size(); ++v) {
+      ASSERT_EQ(std::memcmp(&x.vertices[v].pos, &y.vertices[v].pos, sizeof(Vec3)), 0) << "block " << k << " vertex " << v;
+      ASSERT_EQ(std::memcmp(x.vertices[v].normal, y.vertices[v].normal, sizeof x.vertices[v].normal), 0);
+    }
+    for (std::size_t t = 0; t < x.triangles.size(); ++t) {
+      ASSERT_EQ(x.triangles[t].atom, y.triangles[t].atom) << "block " << k << " triangle " << t;
+      ASSERT_EQ(std::memcmp(x.triangles[t].v, y.triangles[t].v, sizeof x.triangles[t].v), 0);
+    }
+  }
+}
+
+// The AVX2 scans and the portable ones must agree exactly, or the output
+// would depend on the processor.
+TEST(SurfaceBuilder, SameMeshWhicheverFormOfTheScansRuns) {
+  if (!avx2ScansAvailable()) GTEST_SKIP() << "this processor runs the portable scans only";
+  std::vector<Ball> balls;  // an irregular cluster: contact, re-entrant and triple-point patches
+  for (int i = 0; i < 60; ++i)
+    balls.push_back({1.2 + 0.013 * (i * 7 % 31), 1.4 * (i % 5) + 0.37 * std::sin(i), 1.3 * (i / 5 % 4) + 0.29 * std::cos(3.0 * i),
+                     1.2 * (i / 20) + 0.41 * std::sin(5.0 * i)});
+  std::vector<Sphere> sp = spheresOf(balls);
+  struct Case {
+    SurfaceKind kind;
+    double probe, spacing;
+  };
+  for (Case c : {Case{SurfaceKind::SolventExcluded, 1.4, 0.35}, Case{SurfaceKind::SolventExcluded, 3.0, 0.75},
+                 Case{SurfaceKind::VanDerWaals, 1.4, 0.35}, Case{SurfaceKind::SolventAccessible, 1.4, 0.5}}) {
+    SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << " probe " << c.probe);
+    SurfaceRequest req;
+    req.kind = c.kind;
+    req.probe = c.probe;
+    req.spacing = c.spacing;
+    req.threads = 2;
+    Mesh fastest = buildSurface(sp, req);
+    req.scans = Scans::Portable;
+    expectSameBits(fastest, buildSurface(sp, req));
+  }
 }
 
 TEST(SurfaceBuilder, NoSpheresGiveNoTriangles) {

@@ -1,0 +1,32 @@
+#pragma once
+
+// Each hot scan is one template body made twice: with Wide4 values inside a
+// function compiled for AVX2, and with Lanes4 values in portable code (see
+// four_wide.h). The AVX2 one runs when the processor has AVX2; both round
+// alike (no fused multiply-add), so the output does not depend on which runs.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define SURF_HAS_AVX2_SCANS 1
+#define SURF_AVX2 [[gnu::target("avx2")]]
+#else
+#define SURF_HAS_AVX2_SCANS 0
+#define SURF_AVX2
+#endif
+
+namespace surf {
+
+// Whether this processor can run the AVX2 scans.
+inline bool avx2ScansAvailable() {
+#if SURF_HAS_AVX2_SCANS
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+// Which form of the scans a computation uses: the fastest this processor
+// runs, or the portable one whatever the processor (for comparing the two).
+enum class Scans { Fastest, Portable };
+
+inline bool useAvx2Scans(Scans s) { return s == Scans::Fastest && avx2ScansAvailable(); }
+
+}  // namespace surf
