@@ -223,7 +223,8 @@ std::uint32_t nearestSurface(const MeshInputs& in, Vec3 p, const std::vector<Sph
 }
 
 void addTriangle(const MeshInputs& in, std::uint32_t a, std::uint32_t b, std::uint32_t c,
-                 const std::vector<SphereLane>& tags, const std::vector<std::uint32_t>& ids, BlockMesh& mesh) {
+                 const std::vector<SphereLane>& tags, const std::vector<std::uint32_t>& ids,
+                 BlockMesh& mesh) {
   Vec3 centroid = (1.0 / 3) * (mesh.vertices[a].pos + mesh.vertices[b].pos + mesh.vertices[c].pos);
   mesh.triangles.push_back({nearestSurface(in, centroid, tags, ids), {a, b, c}});
 }
@@ -239,7 +240,8 @@ void meshCube(const MeshInputs& in, BlockKey key, CubeAt cube, unsigned pattern,
     for (std::uint8_t e : loop.edges) ids[n++] = vertexOnEdge(in, key, cube, e, s, mesh);
     if (loop.apex >= 0) {
       std::size_t a = static_cast<std::size_t>(loop.apex);
-      for (std::size_t j = 1; j + 1 < n; ++j) addTriangle(in, ids[a], ids[(a + j) % n], ids[(a + j + 1) % n], tags, r.spheres, mesh);
+      for (std::size_t j = 1; j + 1 < n; ++j)
+        addTriangle(in, ids[a], ids[(a + j) % n], ids[(a + j + 1) % n], tags, r.spheres, mesh);
       continue;
     }
     std::uint32_t mid = centreVertex(in, {ids, n}, r, mesh);

@@ -61,7 +61,8 @@ void packSpheres(const std::vector<Vec3>& centre, const std::vector<double>& rad
   }
 }
 
-SurfaceField::SurfaceField(const Balls& balls, const ProbeFeatures& features, double probe, double cap, Scans scans)
+SurfaceField::SurfaceField(const Balls& balls, const ProbeFeatures& features, double probe, double cap,
+                           Scans scans)
     : balls_(balls), features_(features), probe_(probe), cap_(cap), avx2_(useAvx2Scans(scans)) {}
 
 void SurfaceField::region(Vec3 c, double rho, const std::vector<std::uint32_t>& from, Region& out) const {
@@ -98,7 +99,8 @@ void resizeList(RegionSource::List& l, std::size_t n) {
 }
 
 // Appends ids[at + j] for every slot j that `keep` marks.
-SURF_INLINE void keepMarked(Mask4 keep, const std::vector<std::uint32_t>& ids, std::size_t at, std::vector<std::uint32_t>& out) {
+SURF_INLINE void keepMarked(Mask4 keep, const std::vector<std::uint32_t>& ids, std::size_t at,
+                            std::vector<std::uint32_t>& out) {
   for (int j = 0; j < kLanes; ++j)
     if (keep[j]) out.push_back(ids[at + static_cast<std::size_t>(j)]);
 }

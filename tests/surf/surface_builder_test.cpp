@@ -169,7 +169,8 @@ void expectSameBits(const Mesh& a, const Mesh& b) {
     ASSERT_EQ(x.vertices.size(), y.vertices.size()) << "block " << k;
     ASSERT_EQ(x.triangles.size(), y.triangles.size()) << "block " << k;
     for (std::size_t v = 0; v < x.vertices.size(); ++v) {
-      ASSERT_EQ(std::memcmp(&x.vertices[v].pos, &y.vertices[v].pos, sizeof(Vec3)), 0) << "block " << k << " vertex " << v;
+      ASSERT_EQ(std::memcmp(&x.vertices[v].pos, &y.vertices[v].pos, sizeof(Vec3)), 0)
+          << "block " << k << " vertex " << v;
       ASSERT_EQ(std::memcmp(x.vertices[v].normal, y.vertices[v].normal, sizeof x.vertices[v].normal), 0);
     }
     for (std::size_t t = 0; t < x.triangles.size(); ++t) {
@@ -185,7 +186,8 @@ TEST(SurfaceBuilder, SameMeshWhicheverFormOfTheScansRuns) {
   if (!avx2ScansAvailable()) GTEST_SKIP() << "this processor runs the portable scans only";
   std::vector<Ball> balls;  // an irregular cluster: contact, re-entrant and triple-point patches
   for (int i = 0; i < 60; ++i)
-    balls.push_back({1.2 + 0.013 * (i * 7 % 31), 1.4 * (i % 5) + 0.37 * std::sin(i), 1.3 * (i / 5 % 4) + 0.29 * std::cos(3.0 * i),
+    balls.push_back({1.2 + 0.013 * (i * 7 % 31), 1.4 * (i % 5) + 0.37 * std::sin(i),
+                     1.3 * (i / 5 % 4) + 0.29 * std::cos(3.0 * i),
                      1.2 * (i / 20) + 0.41 * std::sin(5.0 * i)});
   std::vector<Sphere> sp = spheresOf(balls);
   struct Case {
