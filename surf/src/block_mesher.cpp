@@ -85,8 +85,6 @@ double inferOrEval(const MeshInputs& in, BlockKey key, BlockScratch& s, const Re
   return evaluate(in, key, s, r, i, j, k);
 }
 
-// Field values (or just their signs) at the block's lattice points: bounds of
-// decided sub-blocks, exact values on the even lattice, inferred signs between.
 // The lattice points of sub-block (x, y, z), as subId assigns them: four per
 // side, the last sub-block of a row also taking the block's far face.
 struct SubPoints {
@@ -113,6 +111,8 @@ void eachSubBlock(F f) {
       for (int x = 0; x < kS; ++x) f(x + kS * (y + kS * z), SubPoints(x, y, z));
 }
 
+// Field values (or just their signs) at the block's lattice points: bounds of
+// decided sub-blocks, exact values on the even lattice, inferred signs between.
 void sampleValues(const MeshInputs& in, BlockKey key, BlockScratch& s) {
   s.value.resize(kP * kP * kP);
   s.sample.resize(kP * kP * kP);

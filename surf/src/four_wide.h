@@ -20,6 +20,13 @@ namespace surf {
 using Wide4 = double __attribute__((vector_size(32)));
 using Mask4 = long long __attribute__((vector_size(32)));  // all bits set where true
 
+// Lists scanned four at a time are padded to whole fours with entries this far
+// away: no distance to them is ever small, and their squares stay finite.
+constexpr double kFarAway = 1e150;
+
+// n rounded up to whole fours.
+constexpr std::size_t wholeFours(std::size_t n) { return (n + 3) / 4 * 4; }
+
 SURF_INLINE Wide4 load4(const double* p) {
   Wide4 v;
   std::memcpy(&v, p, sizeof v);

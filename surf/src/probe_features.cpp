@@ -123,13 +123,13 @@ struct Occluders {
 
   // Room for n occluders and the padding after them.
   void reserve(std::size_t n) {
-    std::size_t size = (n + kChunk - 1) / kChunk * kChunk + kChunk;
+    std::size_t size = wholeFours(n) + kChunk;
     for (auto* v : {&x, &y, &z, &r, &p1, &p2, &rho, &lhs, &cosHalf, &lo, &hi, &fromC, &fromS, &toC, &toS})
       if (v->size() < size) v->resize(size);
   }
-  std::size_t padded() const { return (count + kChunk - 1) / kChunk * kChunk; }
+  std::size_t padded() const { return wholeFours(count); }
   void pad() {
-    for (std::size_t m = count; m < padded(); ++m) x[m] = y[m] = z[m] = 1e150, r[m] = 0;
+    for (std::size_t m = count; m < padded(); ++m) x[m] = y[m] = z[m] = kFarAway, r[m] = 0;
   }
 };
 
@@ -335,8 +335,9 @@ void exposedArcs(const Circle& c, Scratch& s, std::vector<Arc>& out) {
 // circle of a sphere run as one vector loop; padded to whole chunks with
 // zero-radius spheres far away.
 void packNeighbours(const Balls& b, const std::vector<std::uint32_t>& ids, Scratch& s) {
-  std::size_t n = ids.size(), padded = (n + kChunk - 1) / kChunk * kChunk;
-  s.nx.assign(padded, 1e150), s.ny.assign(padded, 1e150), s.nz.assign(padded, 1e150), s.nr.assign(padded, 0);
+  std::size_t n = ids.size(), padded = wholeFours(n);
+  for (auto* v : {&s.nx, &s.ny, &s.nz}) v->assign(padded, kFarAway);
+  s.nr.assign(padded, 0);
   for (std::size_t m = 0; m < n; ++m) {
     Vec3 c = b.centre[ids[m]];
     s.nx[m] = c.x, s.ny[m] = c.y, s.nz[m] = c.z, s.nr[m] = b.radius[ids[m]];

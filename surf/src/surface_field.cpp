@@ -15,9 +15,6 @@ Vec3 unitOr(Vec3 v, Vec3 fallback) {
   return l > 1e-300 ? (1 / l) * v : fallback;
 }
 
-// Far enough that no distance to it is ever small, near enough that squares stay finite.
-constexpr double kFar = 1e150;
-
 void packArcs(const ProbeFeatures& f, const std::vector<std::uint32_t>& ids, std::vector<ArcLane>& out) {
   out.assign((ids.size() + kLanes - 1) / kLanes, ArcLane{});
   for (std::size_t n = 0; n < out.size() * kLanes; ++n) {
@@ -27,7 +24,7 @@ void packArcs(const ProbeFeatures& f, const std::vector<std::uint32_t>& ids, std
     if (n < ids.size())
       a = f.arcs[ids[n]];
     else
-      a.centre = {kFar, kFar, kFar};
+      a.centre = {kFarAway, kFarAway, kFarAway};
     l.x[j] = a.centre.x, l.y[j] = a.centre.y, l.z[j] = a.centre.z;
     l.ax[j] = a.axis.x, l.ay[j] = a.axis.y, l.az[j] = a.axis.z, l.r[j] = a.radius;
     l.mx[j] = a.mid.x, l.my[j] = a.mid.y, l.mz[j] = a.mid.z, l.cosHalf[j] = a.cosHalf;
@@ -39,7 +36,7 @@ void packCorners(const ProbeFeatures& f, const std::vector<std::uint32_t>& ids, 
   for (std::size_t n = 0; n < out.size() * kLanes; ++n) {
     CornerLane& l = out[n / kLanes];
     int j = static_cast<int>(n % kLanes);
-    Vec3 c = n < ids.size() ? f.corners[ids[n]] : Vec3{kFar, kFar, kFar};
+    Vec3 c = n < ids.size() ? f.corners[ids[n]] : Vec3{kFarAway, kFarAway, kFarAway};
     l.x[j] = c.x, l.y[j] = c.y, l.z[j] = c.z;
   }
 }
@@ -56,7 +53,7 @@ void packSpheres(const std::vector<Vec3>& centre, const std::vector<double>& rad
       Vec3 c = centre[ids[n]];
       l.x[j] = c.x, l.y[j] = c.y, l.z[j] = c.z, l.r[j] = radius[ids[n]];
     } else {
-      l.x[j] = l.y[j] = l.z[j] = kFar, l.r[j] = 0;
+      l.x[j] = l.y[j] = l.z[j] = kFarAway, l.r[j] = 0;
     }
   }
 }
@@ -92,10 +89,10 @@ void SurfaceField::region(Vec3 c, double rho, const std::vector<std::uint32_t>& 
 
 namespace {
 
-
 void resizeList(RegionSource::List& l, std::size_t n) {
-  std::size_t padded = (n + kLanes - 1) / kLanes * kLanes;
-  l.x.assign(padded, kFar), l.y.assign(padded, kFar), l.z.assign(padded, kFar), l.r.assign(padded, 0);
+  std::size_t padded = wholeFours(n);
+  for (auto* v : {&l.x, &l.y, &l.z}) v->assign(padded, kFarAway);
+  l.r.assign(padded, 0);
 }
 
 // Appends ids[at + j] for every slot j that `keep` marks.

@@ -8,7 +8,7 @@
 
 namespace surf {
 
-// std::llround for |x| < 2^63, inline (it is called 18 times a triangle):
+// std::llround for |x| < 2^63, inline (it is called six times a vertex):
 // halves round away from zero.
 std::int64_t roundHalfAway(double x);
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// Each hot scan is one template body made twice: with Wide4 values inside a
-// function compiled for AVX2, and with Lanes4 values in portable code (see
-// four_wide.h). The AVX2 one runs when the processor has AVX2; both round
-// alike (no fused multiply-add), so the output does not depend on which runs.
+// Each hot scan is one always-inlined body with two entry points: a portable
+// function, and one compiled for AVX2 (SURF_AVX2) where its four-wide values
+// (four_wide.h) take one instruction each. The AVX2 one runs when the
+// processor has AVX2; both round alike (no fused multiply-add), so the output
+// does not depend on which runs.
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define SURF_HAS_AVX2_SCANS 1
 #define SURF_AVX2 [[gnu::target("avx2")]]
