@@ -3,9 +3,11 @@
 // runners; then a list on standard input, and an interrupted run.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,8 +30,9 @@ const std::string kBadMessage = "ERROR: Invalid PDB format.";
 // Stands in for surf until the real one is built: one triangle on atom 0.
 constexpr const char* kStandInSurf =
     "#!/bin/sh\necho '0 0 0 0 0 0 1 1 0 0 0 0 1 0 1 0 0 0 1' > tmp4surf.tri\n";
-// A converter that leaves a scratch file and then hangs, for the interrupted run.
-constexpr const char* kHangingMolworld = "#!/bin/sh\n: > tmp4surf\ntouch \"$MARK\"\nexec sleep 30\n";
+// A converter that leaves a scratch file, notes its process id and then hangs,
+// for the interrupted run.
+constexpr const char* kHangingMolworld = "#!/bin/sh\n: > tmp4surf\necho $$ >> \"$MARK\"\nexec sleep 30\n";
 
 bool haveProgram(const std::string& name) {
   return runProgram("/bin/sh", {"-c", "command -v \"$0\"", name}, ".").exitCode == 0;
@@ -136,20 +139,28 @@ TEST_F(BatchTest, ListOnStandardInputRefusesToOverwriteAWorld) {
 TEST_F(BatchTest, InterruptedRunLeavesNoScratch) {
   writeFile(root / "hanging-molworld", kHangingMolworld);
   chmod((root / "hanging-molworld").c_str(), 0755);
+  // Many inputs, so that the stop lands while the runner is still starting jobs.
+  for (int i = 0; i < 12; ++i) fs::copy_file(in / "1ubq.pdb", in / ("copy" + std::to_string(i) + ".pdb"));
   // Start a SURFACE batch, wait until a conversion runs, then stop the batch.
   const char* script =
-      "env MOLWORLD=\"$2\" SURF=\"$1\" TMPDIR=\"$3\" MARK=\"$4\" \"$0\" \"$5\" \"$6\" 4 & pid=$!\n"
+      "env MOLWORLD=\"$2\" SURF=\"$1\" TMPDIR=\"$3\" MARK=\"$4\" \"$0\" -j 8 \"$5\" \"$6\" 4 & pid=$!\n"
       "i=0; while [ ! -e \"$4\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i + 1)); done\n"
       "kill -TERM $pid; wait $pid";
-  fs::path mark = root / "mark";
-  auto result = runProgram("/bin/sh",
-                           {"-c", script, kScript, surf, (root / "hanging-molworld").string(),
-                            (root / "tmp").string(), mark.string(), in.string(), (root / "out").string()},
-                           root / "cwd");
-  EXPECT_TRUE(fs::exists(mark)) << "no conversion started";
-  EXPECT_EQ(result.exitCode, 143) << result.out << result.err;
-  EXPECT_TRUE(fs::is_empty(root / "out"));
-  expectNoScratch();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    fs::path mark = root / "mark";
+    fs::remove(mark);
+    auto result = runProgram("/bin/sh",
+                             {"-c", script, kScript, surf, (root / "hanging-molworld").string(),
+                              (root / "tmp").string(), mark.string(), in.string(), (root / "out").string()},
+                             root / "cwd");
+    ASSERT_TRUE(fs::exists(mark)) << "no conversion started";
+    EXPECT_EQ(result.exitCode, 143) << result.out << result.err;
+    std::istringstream started(readFile(mark));
+    for (pid_t job; started >> job;) EXPECT_NE(kill(job, 0), 0) << "conversion " << job << " outlived the batch";
+    EXPECT_TRUE(fs::is_empty(root / "out"));
+    expectNoScratch();
+  }
 }
 
 TEST_F(BatchTest, UsageErrors) {
