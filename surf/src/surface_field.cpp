@@ -236,7 +236,7 @@ SURF_INLINE Sample SurfaceField::evalScan(Vec3 x, const Region& r, double cap) c
   // first in list order on ties) and, for a plain union, the nearest ball.
   constexpr double kNone = std::numeric_limits<double>::infinity();
   Least4 deepest(kNone);
-  Wide4 outside = splat4(cap);  // union of balls: distance to the nearest ball, up to cap
+  Least4 nearest(cap);  // union of balls: the nearest ball and the gap to it, up to cap
   Wide4 px = splat4(x.x), py = splat4(x.y), pz = splat4(x.z), none = splat4(kNone);
   for (std::size_t l = 0; l < r.sphereLanes.size(); ++l) {
     const SphereLane& s = r.sphereLanes[l];
@@ -245,7 +245,7 @@ SURF_INLINE Sample SurfaceField::evalScan(Vec3 x, const Region& r, double cap) c
     Mask4 hit = d2 < rad * rad;
     Wide4 in = select4(hit, d, none), out = select4(hit, none, d);
     deepest.add(in, static_cast<long long>(l));
-    outside = select4(out < outside, out, outside);
+    nearest.add(out, static_cast<long long>(l));
   }
   double best2 = deepest.value();
   bool inside = best2 < kNone;
@@ -253,8 +253,24 @@ SURF_INLINE Sample SurfaceField::evalScan(Vec3 x, const Region& r, double cap) c
   Sample out;
   if (!inside) {
     // Outside every ball: the probe centre itself is reachable, so the
-    // excluded-surface field is at its floor; a plain union keeps the distance.
-    out.g = probe_ > 0 ? -probe_ : -least4(outside, cap);
+    // excluded-surface field is at its floor; a plain union keeps the distance
+    // and the nearest ball, whose sphere is the surface there.
+    if (probe_ > 0) {
+      out.g = -probe_;
+      return out;
+    }
+    out.g = -nearest.value();
+    if (out.g > -cap) {
+      // The nearest ball's sphere is the surface nearest x: a root search steps
+      // straight onto it, and its radial direction is the normal there.
+      std::size_t at = nearest.index();
+      const SphereLane& s = r.sphereLanes[at / kLanes];
+      std::size_t slot = at % kLanes;
+      out.centre = Vec3{s.x[slot], s.y[slot], s.z[slot]};
+      out.radius = s.r[slot];
+      out.normal = unitOr(x - out.centre, Vec3{1, 0, 0});
+      out.patch = Patch::Contact;
+    }
     return out;
   }
   double maxDepth = -best2;

@@ -112,6 +112,51 @@ TEST(SurfaceBuilder, AreasMatchAnalyticFormulas) {
   }
 }
 
+// Where the surface is made of sphere pieces alone, every corner lies on one of
+// those spheres and its normal is that sphere's outward radial direction.
+TEST(SurfaceBuilder, NormalsAreThoseOfTheSphereUnderEachCorner) {
+  std::vector<Ball> one{{1.6, 0.123, 0.456, 0.789}}, two{{1.5, 0.1, 0.2, 0.3}, {1.2, 2.1, 0.25, 0.3}};
+  struct Case {
+    const char* name;
+    std::vector<Ball> balls;
+    SurfaceKind kind;
+    double grow;  // how much the surface's spheres exceed the atoms
+  };
+  const std::vector<Case> cases = {
+      {"one vdw", one, SurfaceKind::VanDerWaals, 0},
+      {"one sas", one, SurfaceKind::SolventAccessible, 1.4},
+      {"one ses", one, SurfaceKind::SolventExcluded, 0},
+      {"two vdw", two, SurfaceKind::VanDerWaals, 0},
+      {"two sas", two, SurfaceKind::SolventAccessible, 1.4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SurfaceRequest req;
+    req.kind = c.kind;
+    req.spacing = 0.35;
+    Mesh m = buildSurface(spheresOf(c.balls), req);
+    Vec3 shift{static_cast<double>(m.shift[0]), static_cast<double>(m.shift[1]),
+               static_cast<double>(m.shift[2])};
+    int corners = 0, off = 0, tilted = 0;
+    for (const BlockMesh& b : m.blocks)
+      for (const MeshVertex& v : b.vertices) {
+        Vec3 p = v.pos + shift, radial;
+        double gap = 1e300;
+        for (const Ball& ball : c.balls) {
+          Vec3 d = p - Vec3{ball.x, ball.y, ball.z};
+          double g = std::fabs(norm(d) - (ball.r + c.grow));
+          if (g < gap) gap = g, radial = (1 / norm(d)) * d;
+        }
+        ++corners;
+        off += gap > 0.01 * req.spacing + 1e-9;  // corners keep 1% of an edge from the grid points
+        tilted += dot(radial, Vec3{v.normal[0], v.normal[1], v.normal[2]}) < 1 - 1e-6;
+      }
+    EXPECT_GT(corners, 0);
+    EXPECT_EQ(off, 0) << "corners off every sphere, of " << corners;
+    EXPECT_EQ(tilted, 0) << "corners whose normal is not radial, of " << corners;
+  }
+}
+
 TEST(SurfaceBuilder, AwkwardInputsStillGiveClosedMeshes) {
   const double r = 1.6;
   const double far = 1.0e14;  // 10 km in angstroms
