@@ -38,6 +38,15 @@ bool haveProgram(const std::string& name) {
   return runProgram("/bin/sh", {"-c", "command -v \"$0\"", name}, ".").exitCode == 0;
 }
 
+// Whether process `pid` still runs: it exists and is not a zombie waiting to be
+// reaped (a process killed last may wait a moment for that).
+bool stillRuns(pid_t pid) {
+  if (kill(pid, 0) != 0) return false;
+  std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  std::size_t end = stat.rfind(')');
+  return end != std::string::npos && stat.compare(end + 1, 3, " Z ") != 0;
+}
+
 std::set<std::string> listing(const fs::path& dir) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
@@ -157,7 +166,7 @@ TEST_F(BatchTest, InterruptedRunLeavesNoScratch) {
     ASSERT_TRUE(fs::exists(mark)) << "no conversion started";
     EXPECT_EQ(result.exitCode, 143) << result.out << result.err;
     std::istringstream started(readFile(mark));
-    for (pid_t job; started >> job;) EXPECT_NE(kill(job, 0), 0) << "conversion " << job << " outlived the batch";
+    for (pid_t job; started >> job;) EXPECT_FALSE(stillRuns(job)) << "conversion " << job << " outlived the batch";
     EXPECT_TRUE(fs::is_empty(root / "out"));
     expectNoScratch();
   }
