@@ -1,17 +1,38 @@
 #include "driver/converter.h"
 
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 
 #include "driver/status.h"
+#include "surface/surface_input.h"
+#include "surface/triangle_reader.h"
 #include "vrml/world.h"
 
 namespace molworld {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool sameFile(const fs::path& a, const fs::path& b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error);
+}
+
+// Whether path is, or would create, the file name in the working directory.
+bool namesWorkingFile(const fs::path& path, const char* name) {
+  if (sameFile(path, name)) return true;
+  fs::path folder = path.parent_path();
+  return path.filename() == name && sameFile(folder.empty() ? fs::path(".") : folder, ".");
+}
+
+}  // namespace
 
 Converter::Converter(const char* inputPath, std::ostream& consoleStream)
     : console(consoleStream), molecule(std::make_unique<Molecule>()) {
   status = molecule->status;
   if (status < 0 || inputPath == nullptr) return;
+  inputPath_ = inputPath;
   status = loadPdb(inputPath);
   console << (status == 0 ? "DEBUG: PDB file successfully loaded.\n"
                           : "DEBUG: PDB NOT file successfully loaded.\n");
@@ -59,8 +80,20 @@ ConversionStatus Converter::refuseInput() {
 }
 
 int Converter::convert(const std::string& outputPath, int displayMode, const char* openMode) {
-  molecule->openOutput(outputPath, openMode);
+  if (outputOverwritesNeededFile(outputPath, displayMode))
+    molecule->openOutput(std::unique_ptr<OutputSink>());  // as if it could not be opened
+  else
+    molecule->openOutput(outputPath, openMode);
   return writeOpenedOutput(displayMode);
+}
+
+// Opening the output truncates it: as the input it would destroy the PDB
+// file, and as a SURFACE scratch file the world would be overwritten or
+// removed by the surface step while the run still reported success.
+bool Converter::outputOverwritesNeededFile(const std::string& outputPath, int displayMode) const {
+  if (!inputPath_.empty() && sameFile(outputPath, inputPath_)) return true;
+  return displayMode == Surface &&
+         (namesWorkingFile(outputPath, kSurfaceInputName) || namesWorkingFile(outputPath, kTriangleFileName));
 }
 
 int Converter::convert(std::unique_ptr<OutputSink> sink, int displayMode) {

@@ -33,7 +33,9 @@ class Converter {
   ConversionStatus loadPdb(std::unique_ptr<LineSource> source);
 
   // Opens the output, writes the world in displayMode and completes the
-  // file; status -5 when the output cannot be opened, written or closed.
+  // file; status -5 when the output cannot be opened, written or closed, or
+  // when it names a file the run still needs: the input, or in SURFACE mode
+  // one of the scratch files (the output is then not opened at all).
   int convert(const std::string& outputPath, int displayMode, const char* openMode);
   // The same into an already open sink.
   int convert(std::unique_ptr<OutputSink> sink, int displayMode);
@@ -109,6 +111,10 @@ class Converter {
   // Drops what was read of an input that failed; returns -4.
   ConversionStatus refuseInput();
   int writeOpenedOutput(int displayMode);
+  bool outputOverwritesNeededFile(const std::string& outputPath, int displayMode) const;
+
+  // The PDB file this conversion was loaded from; empty when none.
+  std::string inputPath_;
 };
 
 }  // namespace molworld

@@ -101,6 +101,39 @@ TEST_F(FaultsTest, FullDiskIsAFailedConversion) {
   check("small/w.wrl.gz");
 }
 
+// Opening the output truncates it, so an output path that names the input,
+// or in SURFACE mode a scratch file, would lose the PDB file or the world.
+TEST_F(FaultsTest, OutputThatNamesANeededFileIsRefused) {
+  installSurf("echo '0 1 2 3 0 0 1 4 5 6 0 1 0 7 8 9 1 0 0' > tmp4surf.tri\n");
+  fs::create_symlink("1ubq.pdb", dir / "link.pdb");
+  struct Case {
+    const char* name;
+    const char* output;
+    const char* mode;
+    const std::string& console;
+    int exitCode;
+  };
+  std::vector<Case> cases = {
+      {"the input", "1ubq.pdb", "2", kOutputTrouble, 2},
+      {"the input by another path", "./1ubq.pdb", "1", kOutputTrouble, 2},
+      {"a link to the input", "link.pdb", "3", kOutputTrouble, 2},
+      {"the triangle file", "tmp4surf.tri", "4", kOutputTrouble, 2},
+      {"the sphere file", "./tmp4surf", "4", kOutputTrouble, 2},
+      {"the triangle file's name outside SURFACE mode", "tmp4surf.tri", "2", kSuccess, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir / "tmp4surf");
+    fs::remove(dir / "tmp4surf.tri");
+    auto result = runMolworld({"1ubq.pdb", c.output, c.mode}, dir.path());
+    EXPECT_NE(result.out.find("DEBUG: PDB file successfully loaded.\n" + c.console), std::string::npos)
+        << result.out;
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_TRUE(testing::readFile(dir / "1ubq.pdb") == pdbText) << "the input was overwritten";
+  }
+}
+
+
 TEST_F(FaultsTest, InputThatCannotBeReadWholeIsRefused) {
   // The CONECT pass reads past END: a stream cut there loses bonds only.
   // Digits that hardly compress, so that the last 2000 bytes of the gzip
