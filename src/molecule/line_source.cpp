@@ -17,12 +17,13 @@ std::unique_ptr<GzipLineSource> GzipLineSource::open(const std::string& path) {
 
 GzipLineSource::~GzipLineSource() { gzclose(file_); }
 
-void GzipLineSource::rewind() {
-  failed_ = false;
-  gzrewind(file_);
-}
+// Every pass starts over from the first line. A pipe or terminal cannot go
+// back: the later passes would then read nothing and leave every atom at the
+// origin, so a failed rewind fails the pass.
+void GzipLineSource::rewind() { failed_ = gzrewind(file_) != 0; }
 
 bool GzipLineSource::next(std::string_view& line) {
+  if (failed_) return false;
   if (gzgets(file_, buffer_, sizeof buffer_) == nullptr) {
     int code = Z_OK;
     gzerror(file_, &code);

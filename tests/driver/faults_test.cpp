@@ -7,6 +7,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -180,6 +181,18 @@ TEST_F(FaultsTest, InputThatCannotBeReadWholeIsRefused) {
       EXPECT_EQ(readGzipFile(dir / "w.wrl.gz"), testing::frameText(0, 0, 0));
     }
   }
+}
+
+TEST_F(FaultsTest, InputThatCannotBeReadAgainIsRefused) {
+  // A pipe gives its text once; the passes after the first would see none of it.
+  ASSERT_EQ(::mkfifo((dir / "pipe.pdb").c_str(), 0600), 0);
+  std::string writer = "cat '" + (dir / "1ubq.pdb").string() + "' > '" + (dir / "pipe.pdb").string() +
+                       "' 2>/dev/null &";
+  ASSERT_EQ(std::system(writer.c_str()), 0);
+  auto result = runMolworld({"pipe.pdb", "w.wrl.gz", "1"}, dir.path());
+  EXPECT_NE(result.out.find(kInputTrouble), std::string::npos) << result.out;
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(readGzipFile(dir / "w.wrl.gz"), testing::frameText(0, 0, 0));
 }
 
 TEST_F(FaultsTest, TriangleFileGoneBeforeTheNormalsIsAFailedSurface) {
