@@ -1,4 +1,5 @@
 // The counting and reading passes over the ATOM and HETATM records.
+#include <cmath>
 #include <limits>
 
 #include "molecule/molecule.h"
@@ -31,10 +32,22 @@ int Molecule::readAtoms() {
   return 0;
 }
 
+namespace {
+
+// A coordinate that is no finite single-precision number ("nan", "inf", 1e39)
+// is malformed and reads as 0: written out, it would make the whole world
+// unreadable to a browser.
+float coordinate(double value) {
+  float stored = static_cast<float>(value);
+  return std::isfinite(stored) ? stored : 0.0f;
+}
+
+}  // namespace
+
 void Molecule::readAtomRecord(std::string_view line, Atom& atom) {
-  atom.x = static_cast<float>(realField(line, kX));
-  atom.y = static_cast<float>(realField(line, kY));
-  atom.z = static_cast<float>(realField(line, kZ));
+  atom.x = coordinate(realField(line, kX));
+  atom.y = coordinate(realField(line, kY));
+  atom.z = coordinate(realField(line, kZ));
   // A column past the end of the line reads as the character of code 0.
   for (std::size_t i = 0; i < 2; ++i) {
     std::string_view name = field(line, kAtomName);
@@ -45,7 +58,7 @@ void Molecule::readAtomRecord(std::string_view line, Atom& atom) {
   atom.residueNumber = integerField(line, kResidueNumber);
 }
 
-// Strict comparisons: equal values and NaN leave the box as it is.
+// Strict comparisons: equal values leave the box as it is.
 void Molecule::widenBox(const Atom& atom) {
   if (atom.x > maxX) maxX = atom.x;
   if (atom.x < minX) minX = atom.x;

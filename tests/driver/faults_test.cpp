@@ -134,7 +134,6 @@ TEST_F(FaultsTest, OutputThatNamesANeededFileIsRefused) {
   }
 }
 
-
 TEST_F(FaultsTest, InputThatCannotBeReadWholeIsRefused) {
   // The CONECT pass reads past END: a stream cut there loses bonds only.
   // Digits that hardly compress, so that the last 2000 bytes of the gzip

@@ -152,13 +152,20 @@ TEST(PdbReader, BoundingBoxStartsAtTheOrigin) {
   }
 }
 
-TEST(PdbReader, NanCoordinatesLeaveTheBoxAlone) {
-  std::string base = atomLine(" C  ", 0, 0, 0);
-  Loaded loaded = load(atomLine(" C  ", 2, 2, 2) + base.substr(0, 30) + "     nan     nan     nan\n");
-  const Molecule& m = loaded.molecule();
-  EXPECT_TRUE(std::isnan(m.atoms[1].x));
-  EXPECT_EQ(m.maxX, 2);
-  EXPECT_EQ(m.minX, 0);
+TEST(PdbReader, CoordinatesThatAreNoFiniteNumberReadAsZero) {
+  // Written out, such a value would make the whole world unreadable.
+  const std::string base = atomLine(" C  ", 0, 0, 0);
+  for (const char* x : {"     nan", "     inf", "    -inf", "   1e+39"}) {
+    SCOPED_TRACE(x);
+    Loaded loaded = load(atomLine(" C  ", 2, 2, 2) + base.substr(0, 30) + x + "   3.000   4.000\n");
+    const Molecule& m = loaded.molecule();
+    ASSERT_EQ(m.atomCount, 2);
+    EXPECT_EQ(m.atoms[1].x, 0.0f);
+    EXPECT_EQ(m.atoms[1].y, 3.0f);
+    EXPECT_EQ(m.atoms[1].z, 4.0f);
+    EXPECT_EQ(m.maxX, 2);
+    EXPECT_EQ(m.minX, 0);
+  }
 }
 
 TEST(PdbReader, GzipReadsLikePlainText) {
