@@ -3,7 +3,7 @@
 // so a link to this page must not be able to bring in one from elsewhere.
 // window.molworldView tells tests and users how loading went: {state, message}.
 
-const kWorldPath = /^(?!.*(?:^|\/)\.{1,2}(?:\/|$))[A-Za-z0-9._-]+(?:\/[A-Za-z0-9._-]+)*\.wrl(?:\.gz)?$/;
+const kWorldSuffix = /\.wrl(?:\.gz)?$/;
 const kGzipMagic = [0x1f, 0x8b];
 
 const status = (state, message) => {
@@ -39,16 +39,28 @@ const showSize = async (world) => {
     : `${formatBytes(bytes.length)} file, ${formatBytes(text)} VRML`;
 };
 
+// Returns the URL of world relative to this page, or '' when world is not a relative path
+// of '/'-separated names ending in .wrl or .wrl.gz. A name may hold any character (spaces,
+// '#', '%', letters of any script) but a backslash, which some servers take for '/'; each
+// name is percent-encoded whole, and none may be empty, '.' or '..', so that the URL stays
+// at or below this page's folder.
+const worldUrl = (world) => {
+  const names = world.split('/');
+  if (!kWorldSuffix.test(world) || names.some((name) => ['', '.', '..'].includes(name) || name.includes('\\'))) return '';
+  return names.map(encodeURIComponent).join('/');
+};
+
 const show = async () => {
   const world = new URLSearchParams(location.search).get('world');
   if (!world) return status('error', 'No world: add ?world=NAME.wrl.gz to the address.');
-  if (!kWorldPath.test(world)) return status('error', `Not a world beside this page: ${world}`);
+  const url = worldUrl(world);
+  if (!url) return status('error', `Not a world beside this page: ${world}`);
   document.getElementById('name').textContent = world;
   document.title = `${world} - molworld viewer`;
   try {
-    await showSize(world);
+    await showSize(url);
     const browser = X3D.getBrowser(document.querySelector('x3d-canvas'));
-    await browser.loadURL(new X3D.MFString(world));
+    await browser.loadURL(new X3D.MFString(url));
     status('ready', '');
   } catch (error) {
     status('error', `Cannot show ${world}: ${error.message ?? error}`);

@@ -137,6 +137,25 @@ test('a USE takes the nearest DEF before it, not a later re-definition', async (
   assert.deepEqual(seen, expected);
 });
 
+test('a world whose file name has spaces, quotes, #, %, + or other letters loads from the printed address', async () => {
+  const frame = convert(molworld, kExample, dir, 'frame.wrl.gz', 0).world;
+  for (const name of ['my world.wrl.gz', 'it\'s "q" (1)&x=y.wrl.gz', '1ubq#2 100%+.wrl.gz', 'ubiquitin-α.wrl']) {
+    const world = path.join(dir, name);
+    fs.copyFileSync(frame, world);
+    const server = await startServer(world);
+    const page = await chromium.newPage({ viewport: { width: kWidth, height: kHeight } });
+    try {
+      await page.goto(server.url);
+      await page.waitForFunction(() => window.molworldView?.state, null, { timeout: 30000 });
+      assert.deepEqual(await page.evaluate(() => window.molworldView), { state: 'ready', message: '' }, name);
+      assert.equal(await page.locator('#name').innerText(), name);
+    } finally {
+      await page.close();
+      await server.stop();
+    }
+  }
+});
+
 test('a world from anywhere but this site is refused before anything is fetched', async () => {
   const world = convert(molworld, kExample, dir, 'refused.wrl.gz', 0).world;
   const server = await startServer(world);
@@ -148,7 +167,9 @@ test('a world from anywhere but this site is refused before anything is fetched'
     return route.abort();
   });
   try {
-    for (const param of ['http://example.invalid/x.wrl.gz', '//example.invalid/x.wrl', '../refused.wrl.gz', '/refused.wrl.gz', 'refused.txt']) {
+    const params = ['http://example.invalid/x.wrl.gz', '//example.invalid/x.wrl', '../refused.wrl.gz', '/refused.wrl.gz',
+      'refused.txt', 'a/./refused.wrl.gz', 'a\\..\\refused.wrl.gz'];
+    for (const param of params) {
       await page.goto(`${server.origin}/?world=${encodeURIComponent(param)}`);
       await page.waitForFunction(() => window.molworldView?.state, null, { timeout: 30000 });
       const state = await page.evaluate(() => window.molworldView);
