@@ -4,6 +4,7 @@
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import { pipeline } from 'node:stream';
 import { fileURLToPath } from 'node:url';
 
 const kHost = '127.0.0.1';
@@ -64,7 +65,9 @@ const serveFile = (request, response, file) => {
       'X-Content-Type-Options': 'nosniff',
     });
     if (request.method === 'HEAD') return response.end();
-    fs.createReadStream(file).on('error', () => response.destroy()).pipe(response);
+    // pipeline, not pipe: when the browser goes away mid-file (a reload while a large
+    // world loads) the file is closed too, instead of staying open until the server stops.
+    pipeline(fs.createReadStream(file), response, () => {});
   });
 };
 

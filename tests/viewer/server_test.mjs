@@ -53,6 +53,30 @@ test('the world comes as it is on disk, with a VRML type and no Content-Encoding
   assert.deepEqual(response.body, worldBytes);
 });
 
+test('a download broken off by the browser closes the file it was reading', async (t) => {
+  if (!fs.existsSync(`/proc/${process.pid}/fd`)) return t.skip('no /proc/PID/fd to count open files');
+  // Far more than the socket buffers hold, so the server is still sending when the client goes.
+  const big = path.join(dir, 'big.wrl.gz');
+  fs.writeFileSync(big, Buffer.alloc(32 << 20));
+  const bigServer = await startServer(big);
+  const openCopies = () => fs.readdirSync(`/proc/${bigServer.pid}/fd`).filter((fd) => {
+    try { return fs.readlinkSync(`/proc/${bigServer.pid}/fd/${fd}`) === big; } catch { return false; }
+  }).length;
+  try {
+    for (let i = 0; i < 3; i++) {
+      await new Promise((resolve, reject) => {
+        http.get(`${bigServer.origin}/big.wrl.gz`, (response) => {
+          response.once('data', () => { response.destroy(); resolve(); });
+        }).on('error', reject);
+      });
+    }
+    for (let i = 0; i < 40 && openCopies() > 0; i++) await new Promise((resolve) => { setTimeout(resolve, 50); });
+    assert.equal(openCopies(), 0);
+  } finally {
+    assert.equal(await bigServer.stop(), 0);
+  }
+});
+
 test('fixed paths answer, everything else is 404', async () => {
   const rows = [
     { name: 'page', path: '/?world=x.wrl.gz', status: 200, type: /^text\/html/ },

@@ -32,7 +32,7 @@ export const requireViewerPackages = () => {
 
 export const makeTempDir = () => fs.mkdtempSync(path.join(os.tmpdir(), 'molworld-viewer-'));
 
-// Starts viewer/server.mjs on world with a free port; resolves to { url, origin, stop }.
+// Starts viewer/server.mjs on world with a free port; resolves to { url, origin, pid, stop }.
 export const startServer = (world) => new Promise((resolve, reject) => {
   const child = spawn(process.execPath, [path.join(viewerDir, 'server.mjs'), world, '0'],
     { stdio: ['ignore', 'pipe', 'pipe'] });
@@ -42,7 +42,7 @@ export const startServer = (world) => new Promise((resolve, reject) => {
   child.stdout.on('data', (d) => {
     out += d;
     const match = /(http:\/\/127\.0\.0\.1:\d+)(\/\S*)/.exec(out);
-    if (match) resolve({ url: match[1] + match[2], origin: match[1], output: () => out, stop: () => stopChild(child) });
+    if (match) resolve({ url: match[1] + match[2], origin: match[1], pid: child.pid, output: () => out, stop: () => stopChild(child) });
   });
   child.on('exit', (code) => reject(new Error(`server exited with ${code}: ${err}${out}`)));
 });
