@@ -17,7 +17,9 @@
 set -euo pipefail
 
 list_inputs() {
-  find "$1" -mindepth 1 -maxdepth 1 \( -type f -o -type l \) \
+  local dir=$1
+  [[ $dir == -* ]] && dir=./$dir # find would read a leading '-' as an option
+  find "$dir" -mindepth 1 -maxdepth 1 \( -type f -o -type l \) \
     \( -iname '*.pdb' -o -iname '*.ent' -o -iname '*.pdb.gz' -o -iname '*.ent.gz' \) -print0 | LC_ALL=C sort -z
 }
 

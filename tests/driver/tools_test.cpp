@@ -1,0 +1,76 @@
+// The other scripts of tools/, run as a user runs them: the Slurm job array's
+// own parts (the array range and one task, with SLURM_ARRAY_TASK_ID set as
+// Slurm sets it).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace molworld {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::readFile;
+using testing::runProgram;
+using testing::TempDir;
+using testing::writeFile;
+
+const std::string kSlurm = std::string(SOURCE_DIR) + "/tools/molworld-slurm.sbatch";
+const std::string kBatch = std::string(SOURCE_DIR) + "/tools/molworld-batch";
+
+std::set<std::string> listing(const fs::path& dir) {
+  std::set<std::string> names;
+  if (!fs::exists(dir)) return names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
+  return names;
+}
+
+// INDIR is given as a relative name that starts with '-', and holds a space
+// in a name, two files of one world name and a file that is not a structure.
+TEST(SlurmArray, CountAndTasksAgreeOnTheSortedInputs) {
+  TempDir root;
+  const fs::path in = root / "-in";
+  fs::create_directories(in);
+  const std::string ubq = readFile(fs::path(SOURCE_DIR) / "examples/1ubq.pdb");
+  writeFile(in / "a b.PDB", ubq);
+  testing::writeGzipFile(in / "a b.pdb.gz", ubq);
+  writeFile(in / "b.pdb", ubq);
+  writeFile(in / "broken.pdb", "HEADER    NO ATOMS AT ALL\nEND\n");
+  writeFile(in / "notes.txt", "not a structure\n");
+  fs::create_directories(root / "tmp");
+
+  auto count = runProgram(kSlurm, {"--count", "-in"}, root.path());
+  EXPECT_EQ(count.exitCode, 0) << count.err;
+  EXPECT_EQ(count.out, "0-3\n");
+
+  struct Task {
+    const char* id;
+    int exitCode;
+    const char* says;  // in the task's log
+  };
+  // In C order: "a b.PDB" < "a b.pdb.gz" < "b.pdb" < "broken.pdb".
+  const std::vector<Task> tasks = {
+      {"0", 0, "converted 1 of 1 files"},   {"1", 1, "a b.wrl.gz is already written from"},
+      {"2", 0, "converted 1 of 1 files"},   {"3", 1, "ERROR: Invalid PDB format."},
+      {"4", 2, "INDIR holds only 4 files"},
+  };
+  for (const Task& task : tasks) {
+    SCOPED_TRACE(std::string("task ") + task.id);
+    auto result = runProgram("/usr/bin/env",
+                             {std::string("SLURM_ARRAY_TASK_ID=") + task.id, "MOLWORLD_BATCH=" + kBatch,
+                              "MOLWORLD=" + std::string(MOLWORLD_BIN), "TMPDIR=" + (root / "tmp").string(),
+                              kSlurm, "-in", "out", "3"},
+                             root.path());
+    EXPECT_EQ(result.exitCode, task.exitCode) << result.out << result.err;
+    EXPECT_NE((result.out + result.err).find(task.says), std::string::npos) << result.out << result.err;
+  }
+  EXPECT_EQ(listing(root / "out"), (std::set<std::string>{"a b.wrl.gz", "b.wrl.gz"}));
+  EXPECT_TRUE(fs::is_empty(root / "tmp")) << "left in the temporary area";
+}
+
+}  // namespace
+}  // namespace molworld
