@@ -1,7 +1,8 @@
 // The other scripts of tools/, run as a user runs them: the Slurm job array's
 // own parts (the array range and one task, with SLURM_ARRAY_TASK_ID set as
-// Slurm sets it).
+// Slurm sets it) and fuzz-long's check of its requests.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <set>
@@ -70,6 +71,41 @@ TEST(SlurmArray, CountAndTasksAgreeOnTheSortedInputs) {
   }
   EXPECT_EQ(listing(root / "out"), (std::set<std::string>{"a b.wrl.gz", "b.wrl.gz"}));
   EXPECT_TRUE(fs::is_empty(root / "tmp")) << "left in the temporary area";
+}
+
+// fuzz-long in a tree of its own with stand-ins for the fuzzers: a request it
+// cannot run stops it before any fuzzer starts, even after a good request.
+TEST(FuzzLong, BadRequestStartsNothing) {
+  TempDir root;
+  for (const char* dir : {"tools", "fuzz", "build-fuzz/fuzz"}) fs::create_directories(root / dir);
+  fs::copy_file(fs::path(SOURCE_DIR) / "tools/fuzz-long", root / "tools/fuzz-long");
+  const std::string started = (root / "started").string();
+  writeFile(root / "fuzz/make-seeds", "#!/bin/sh\nexit 0\n");
+  writeFile(root / "build-fuzz/fuzz/pdb_reader_fuzz", "#!/bin/sh\necho \"$0\" >> '" + started + "'\n");
+  for (const char* program : {"tools/fuzz-long", "fuzz/make-seeds", "build-fuzz/fuzz/pdb_reader_fuzz"})
+    chmod((root / program).c_str(), 0755);
+
+  struct Case {
+    const char* name;
+    std::vector<std::string> requests;
+  };
+  const std::vector<Case> cases = {
+      {"unknown target", {"pdb_reader", "nosuch"}},
+      {"target not built", {"pdb_reader", "sphere_reader"}},
+      {"no workers", {"pdb_reader", "pdb_reader:0"}},
+      {"workers not a number", {"pdb_reader:two"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"-t", "1"};
+    args.insert(args.end(), c.requests.begin(), c.requests.end());
+    auto result = runProgram((root / "tools/fuzz-long").string(), args, root.path());
+    EXPECT_EQ(result.exitCode, 2) << result.out << result.err;
+    EXPECT_NE(result.err, "");
+    EXPECT_FALSE(fs::exists(started)) << "a fuzzer was started: " << readFile(started);
+    EXPECT_FALSE(fs::exists(root / "build-fuzz/fuzz/long")) << "work folders were made";
+    fs::remove(started);
+  }
 }
 
 }  // namespace
