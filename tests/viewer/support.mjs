@@ -50,7 +50,8 @@ export const startServer = (world) => new Promise((resolve, reject) => {
 const stopChild = (child) => new Promise((resolve) => {
   if (child.exitCode !== null) return resolve(child.exitCode);
   child.removeAllListeners('exit');
-  child.on('exit', (code) => resolve(code));
+  // 'close', not 'exit': the server's last lines may still be in the pipe at exit.
+  child.on('close', (code) => resolve(code));
   child.kill('SIGINT');
 });
 
