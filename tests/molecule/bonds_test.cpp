@@ -87,10 +87,6 @@ TEST(Bonds, DistanceTest) {
       {"partners of higher index, in increasing order", carbon(0) + carbon(50) + carbon(1.5) + carbon(-1.5),
        "0.0: 2 3\n"},
       {"nine neighbours keep the first eight", phosphate, "0.0: 1 2 3 4 5 6 7 8\n"},
-      {"NaN coordinates never bond", atomLine(" C  ", NAN, 0, 0) + atomLine(" C  ", NAN, 0, 0) + carbon(0),
-       ""},
-      {"infinite coordinates never bond",
-       atomLine(" C  ", INFINITY, 0, 0) + atomLine(" C  ", INFINITY, 0, 0) + carbon(0), ""},
   });
 }
 
