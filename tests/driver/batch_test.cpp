@@ -38,13 +38,17 @@ bool haveProgram(const std::string& name) {
   return runProgram("/bin/sh", {"-c", "command -v \"$0\"", name}, ".").exitCode == 0;
 }
 
-// Whether process `pid` still runs: it exists and is not a zombie waiting to be
-// reaped (a process killed last may wait a moment for that).
-bool stillRuns(pid_t pid) {
+// Whether conversion `pid`, started with MARK=mark, still runs: a process of
+// that number exists, is not a zombie waiting to be reaped (a process killed
+// last may wait a moment for that) and is still that conversion (numbers are
+// reused quickly on a busy machine).
+bool stillRuns(pid_t pid, const fs::path& mark) {
   if (kill(pid, 0) != 0) return false;
-  std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+  std::string proc = "/proc/" + std::to_string(pid);
+  std::string stat = readFile(proc + "/stat"), environment = readFile(proc + "/environ");
   std::size_t end = stat.rfind(')');
-  return end != std::string::npos && stat.compare(end + 1, 3, " Z ") != 0;
+  if (end == std::string::npos || stat.compare(end + 1, 3, " Z ") == 0) return false;
+  return environment.find(std::string("MARK=") + mark.string() + '\0') != std::string::npos;
 }
 
 std::set<std::string> listing(const fs::path& dir) {
@@ -166,7 +170,7 @@ TEST_F(BatchTest, InterruptedRunLeavesNoScratch) {
     ASSERT_TRUE(fs::exists(mark)) << "no conversion started";
     EXPECT_EQ(result.exitCode, 143) << result.out << result.err;
     std::istringstream started(readFile(mark));
-    for (pid_t job; started >> job;) EXPECT_FALSE(stillRuns(job)) << "conversion " << job << " outlived the batch";
+    for (pid_t job; started >> job;) EXPECT_FALSE(stillRuns(job, mark)) << "conversion " << job << " outlived the batch";
     EXPECT_TRUE(fs::is_empty(root / "out"));
     expectNoScratch();
   }
