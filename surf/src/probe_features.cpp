@@ -381,15 +381,19 @@ void circlesOf(const Balls& b, std::uint32_t i, AtomFeatures& f, Scratch& s) {
   f.open.assign(s.open.begin(), s.open.end());
 }
 
-// An exposed triple point lies on an exposed part of each of its three circles.
-void cornersOf(const Balls& b, const std::vector<AtomFeatures>& all, std::uint32_t i, AtomFeatures& f) {
+// An exposed triple point of spheres i < j < k ends exposed arcs of circles
+// (i, j) and (i, k), so only pairs of i's open partners are tried. Circle
+// (j, k) is not required to be open: where four or more spheres meet at one
+// point (a probe touching the four atoms of a square, the six of a regular
+// ring) the circles across the figure touch that point only, are found
+// buried all round, and the point would otherwise be lost.
+void cornersOf(const Balls& b, std::uint32_t i, AtomFeatures& f) {
   const auto& open = f.open;
   for (std::size_t a = 0; a < open.size(); ++a)
     for (std::size_t c = a + 1; c < open.size(); ++c) {
       std::uint32_t j = open[a], k = open[c];
       Vec3 p[2];
-      const auto& ofJ = all[j].open;
-      if (!std::binary_search(ofJ.begin(), ofJ.end(), k) || !tripleAt(b, i, j, k, p)) continue;
+      if (!tripleAt(b, i, j, k, p)) continue;
       for (const Vec3& q : p)
         if (!buriedBy(b, f.neighbours, q, j, k)) f.corners.push_back(q);
     }
@@ -440,7 +444,7 @@ ProbeFeatures buildProbeFeatures(const Balls& balls, const AtomIndex& index, int
     circlesOf(balls, static_cast<std::uint32_t>(i), per[i], s);
   });
   parallelFor(per.size(), threads,
-              [&](std::size_t i, int) { cornersOf(balls, per, static_cast<std::uint32_t>(i), per[i]); });
+              [&](std::size_t i, int) { cornersOf(balls, static_cast<std::uint32_t>(i), per[i]); });
   return flatten(per, threads);
 }
 

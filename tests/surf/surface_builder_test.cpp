@@ -179,6 +179,40 @@ TEST(SurfaceBuilder, AwkwardInputsStillGiveClosedMeshes) {
   }
 }
 
+// A probe that touches four or more atoms at once, as over the middle of a
+// square or a regular ring of equal atoms, sits where several triple points
+// coincide. The mesh must match that of the same figure moved by a millionth
+// of an angstrom, where the triple points come apart.
+TEST(SurfaceBuilder, ProbeTouchingManyAtomsAtOnceKeepsItsPatch) {
+  struct Case {
+    const char* name;
+    std::vector<Ball> balls;
+    double probe;
+  };
+  std::vector<Ball> square, cube, ring;
+  for (int i = 0; i < 8; ++i) {
+    Ball b{1.6, 3.0 * (i & 1), 3.0 * (i >> 1 & 1), 3.0 * (i >> 2)};
+    if (i < 4) square.push_back({1.5, b.x, b.y, 0});
+    cube.push_back(b);
+  }
+  for (int k = 0; k < 6; ++k)
+    ring.push_back({1.6, 3.2 * std::cos(k * kPi / 3), 3.2 * std::sin(k * kPi / 3), 0});
+  const std::vector<Case> cases = {{"square", square, 1.4}, {"cube", cube, 1.4}, {"ring", ring, 3.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Ball> moved = c.balls;
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+      moved[i].x += 1e-6 * std::sin(7.0 * i + 1);
+      moved[i].y += 1e-6 * std::cos(5.0 * i + 2);
+    }
+    MeshStats exact = mesh(c.balls, SurfaceKind::SolventExcluded, c.probe, 0.35);
+    MeshStats apart = mesh(moved, SurfaceKind::SolventExcluded, c.probe, 0.35);
+    expectClosedOriented(exact);
+    EXPECT_EQ(exact.euler(), apart.euler());
+    EXPECT_NEAR(exact.area, apart.area, 0.002 * apart.area);
+  }
+}
+
 TEST(SurfaceBuilder, CavityIsKeptAsItsOwnComponent) {
   // A shell of atoms around an empty centre big enough for a probe: the inner
   // surface survives as a second component (Euler characteristic 2 + 2).
