@@ -101,7 +101,8 @@ atom index; corners run counter-clockwise seen from outside; normals are
 unit length and point out of the molecule. Each triangle is tagged with
 the atom whose sphere surface is nearest to it. The mesh is closed: every
 edge is shared by exactly two triangles. The file is written under a
-temporary name and renamed when complete.
+temporary name and renamed when complete; a run stopped by a signal
+removes it.
 
 Exit status: 0 success (an empty INPUT gives an empty INPUT.tri),
 1 unreadable or bad input (one line on stderr naming file and line) or

@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <unistd.h>
@@ -180,6 +182,59 @@ bool formatInRounds(const Mesh& mesh, const std::vector<Sphere>& spheres, int th
   return ok;
 }
 
+// The temporary file's name, for the handler below: a run stopped by a signal
+// while the file is being written removes it, so nothing is left behind.
+char gTempName[4096];
+volatile std::sig_atomic_t gTempNamed = 0;
+
+extern "C" void removeTempAndResignal(int sig) {
+  if (gTempNamed) ::unlink(gTempName);
+  struct sigaction dfl {};
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  ::sigaction(sig, &dfl, nullptr);
+  ::raise(sig);  // delivered with its usual effect once the handler returns
+}
+
+// While alive: the signals that end a run remove the temporary file first
+// (those the caller ignores stay ignored), and a file-size limit makes a write
+// fail with EFBIG instead of ending the run, so the usual error path cleans up.
+class TempFileGuard {
+ public:
+  explicit TempFileGuard(const std::string& tmp) {
+    if (tmp.size() >= sizeof gTempName) return;
+    std::memcpy(gTempName, tmp.c_str(), tmp.size() + 1);
+    gTempNamed = 1;
+    struct sigaction act {};
+    act.sa_handler = removeTempAndResignal;
+    sigfillset(&act.sa_mask);
+    for (std::size_t n = 0; n < kSignals; ++n) {
+      ::sigaction(kEnding[n], nullptr, &old_[n]);
+      set_[n] = old_[n].sa_handler != SIG_IGN && ::sigaction(kEnding[n], &act, nullptr) == 0;
+    }
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    setFsize_ = ::sigaction(SIGXFSZ, &ignore, &oldFsize_) == 0;
+  }
+  ~TempFileGuard() {
+    for (std::size_t n = 0; n < kSignals; ++n)
+      if (set_[n]) ::sigaction(kEnding[n], &old_[n], nullptr);
+    if (setFsize_) ::sigaction(SIGXFSZ, &oldFsize_, nullptr);
+    gTempNamed = 0;
+  }
+  TempFileGuard(const TempFileGuard&) = delete;
+  TempFileGuard& operator=(const TempFileGuard&) = delete;
+
+ private:
+  static constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  static constexpr std::size_t kSignals = std::size(kEnding);
+  struct sigaction old_[kSignals] {};
+  bool set_[kSignals] = {};
+  struct sigaction oldFsize_ {};
+  bool setFsize_ = false;
+};
+
 }  // namespace
 
 std::int64_t roundHalfAway(double x) {
@@ -210,17 +265,29 @@ std::string formatTriangles(const Mesh& mesh, const std::vector<Sphere>& spheres
 std::string writeTriFile(const std::string& path, const Mesh& mesh, const std::vector<Sphere>& spheres,
                          int threads) {
   std::string tmp = path + ".tmp" + std::to_string(static_cast<long>(getpid()));
+  TempFileGuard guard(tmp);
   std::FILE* f = std::fopen(tmp.c_str(), "wb");
   if (!f) return tmp + ": cannot create: " + std::strerror(errno);
-  bool ok = formatInRounds(mesh, spheres, threads, [&](const std::string& t) {
-    return std::fwrite(t.data(), 1, t.size(), f) == t.size();
-  });
-  int err = errno;
-  ok = (std::fclose(f) == 0) && ok;
+  // errno of the failed call, kept by the thread that made it: with two or
+  // more threads the writes run on a thread of their own.
+  int err = 0;
+  bool ok = false;
+  try {
+    ok = formatInRounds(mesh, spheres, threads, [&](const std::string& t) {
+      if (std::fwrite(t.data(), 1, t.size(), f) == t.size()) return true;
+      err = errno;
+      return false;
+    });
+  } catch (...) {
+    std::fclose(f);
+    std::remove(tmp.c_str());
+    throw;
+  }
+  if (std::fclose(f) != 0 && ok) ok = false, err = errno;
   if (ok && std::rename(tmp.c_str(), path.c_str()) == 0) return {};
-  err = errno ? errno : err;
+  if (ok) err = errno;
   std::remove(tmp.c_str());
-  return path + ": cannot write: " + std::strerror(err);
+  return path + ": cannot write: " + std::strerror(err != 0 ? err : EIO);
 }
 
 }  // namespace surf

@@ -1,7 +1,15 @@
 // The command line as molworld runs it: the built binary in a fresh directory.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -82,6 +90,59 @@ TEST_F(SurfCli, BadInputFailsWithOneLineAndNoTriangleFile) {
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
     EXPECT_FALSE(exists("in.tri"));
   }
+}
+
+// A run that cannot finish its triangle file leaves neither it nor the
+// temporary file behind: stopped by a signal in the middle of writing, or
+// refused by a file-size limit.
+TEST_F(SurfCli, InterruptedOrRefusedWriteLeavesNoFiles) {
+  write("in", "0 2.0 0 0 0\n");  // about 400 kB of triangles at this spacing
+  auto leftovers = [&] {
+    std::string names;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      if (entry.path().filename().string().rfind("in.tri", 0) == 0) names += entry.path().filename().string() + " ";
+    return names;
+  };
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    // The temporary file is made a FIFO under the child's own name before surf
+    // starts, so the writes block once its buffer fills: the signal is sure to
+    // come mid-file.
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      char c;
+      ::close(go[1]);
+      if (::read(go[0], &c, 1) != 1 || ::chdir(dir_.c_str()) != 0) ::_exit(127);
+      ::signal(SIGINT, SIG_DFL);
+      ::execl(SURF_EXE, SURF_EXE, "-G", "0.2", "-j", "2", "in", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(go[0]);
+    fs::path fifo = dir_ / ("in.tri.tmp" + std::to_string(pid));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(::write(go[1], "x", 1), 1);
+    ::close(go[1]);
+    int fd = ::open(fifo.c_str(), O_RDONLY);  // returns once surf has opened it to write
+    ASSERT_GE(fd, 0);
+    char buf[4096];
+    ASSERT_GT(::read(fd, buf, sizeof buf), 0);
+    ::kill(pid, sig);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ::close(fd);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    EXPECT_EQ(leftovers(), "");
+    fs::remove(fifo);
+  }
+  // ulimit -f counts blocks of 512 or 1024 bytes: either way far below the file.
+  std::string cmd = "cd '" + dir_.string() + "' && ulimit -f 8 && '" SURF_EXE "' -G 0.2 -j 2 in 2>err.txt";
+  int rc = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1) << rc;
+  EXPECT_EQ(read("err.txt"), std::string("surf: in.tri: cannot write: ") + std::strerror(EFBIG) + "\n");
+  EXPECT_EQ(leftovers(), "");
 }
 
 TEST_F(SurfCli, CommandLineErrorsAndHelp) {
