@@ -30,12 +30,32 @@ std::vector<std::string> fields(std::string_view line, std::size_t max) {
   return out;
 }
 
-// Whole-field strtod; false when the field is not exactly one number.
+// Whole-field strtod; false when the field is not exactly one number (a NUL
+// byte inside the field would otherwise end it early).
 bool toNumber(const std::string& s, double& out) {
   char* end = nullptr;
   errno = 0;
   out = std::strtod(s.c_str(), &end);
-  return end != s.c_str() && *end == '\0';
+  return end != s.c_str() && end == s.c_str() + s.size();
+}
+
+// A field as a message quotes it: control bytes as \xNN, at most 40 bytes,
+// so the message stays one readable line whatever the input holds.
+std::string shown(const std::string& f) {
+  constexpr std::size_t kMax = 40;
+  std::string out;
+  for (std::size_t i = 0; i < f.size() && i < kMax; ++i) {
+    unsigned char c = static_cast<unsigned char>(f[i]);
+    if (c < 0x20 || c == 0x7f) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (f.size() > kMax) out += "...";
+  return out;
 }
 
 // Checks one line's numbers; returns the reason it is bad, or empty.
@@ -44,18 +64,18 @@ std::string checkLine(const std::vector<std::string>& f, double (&v)[5], std::in
                             std::to_string(f.size() > 5 ? 6 : f.size()) + (f.size() > 5 ? " or more" : "");
   static const char* const kNames[5] = {"index", "radius", "x", "y", "z"};
   for (int k = 0; k < 5; ++k)
-    if (!toNumber(f[k], v[k])) return std::string(kNames[k]) + " '" + f[k] + "' is not a number";
+    if (!toNumber(f[k], v[k])) return std::string(kNames[k]) + " '" + shown(f[k]) + "' is not a number";
   for (int k = 0; k < 5; ++k)
     if (!std::isfinite(v[k])) return std::string(kNames[k]) + " is not finite";
   if (v[0] != std::floor(v[0]) || v[0] < 0 || v[0] > std::numeric_limits<std::int32_t>::max())
-    return "index '" + f[0] + "' is not an integer in 0..2147483647";
+    return "index '" + shown(f[0]) + "' is not an integer in 0..2147483647";
   if (static_cast<std::int64_t>(v[0]) <= last)
-    return "index " + f[0] + " is not greater than the previous index " + std::to_string(last);
-  if (v[1] < 0) return "radius " + f[1] + " is negative";
-  if (v[1] > kMaxRadius) return "radius " + f[1] + " is beyond 100";
+    return "index " + shown(f[0]) + " is not greater than the previous index " + std::to_string(last);
+  if (v[1] < 0) return "radius " + shown(f[1]) + " is negative";
+  if (v[1] > kMaxRadius) return "radius " + shown(f[1]) + " is beyond 100";
   for (int k = 2; k < 5; ++k)
     if (v[k] < 0 ? -v[k] > kMaxCoordinate : v[k] > kMaxCoordinate)
-      return std::string(kNames[k]) + " " + f[k] + " is beyond +-9e14";
+      return std::string(kNames[k]) + " " + shown(f[k]) + " is beyond +-9e14";
   return {};
 }
 

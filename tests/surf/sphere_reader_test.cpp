@@ -16,10 +16,12 @@ TEST(SphereReader, ReadsAnyStrtodNumberAndSkipsBlankLines) {
 }
 
 TEST(SphereReader, BadLinesNameFileAndLine) {
+  using namespace std::string_literals;
+  const std::string longField(5000, '7');
   struct Case {
     const char* name;
-    const char* text;
-    const char* message;
+    std::string text;
+    std::string message;
   };
   const Case cases[] = {
       {"four numbers", "0 1 2 3 4\n1 1 2 3\n", "in:2: expected 5 numbers"},
@@ -34,6 +36,8 @@ TEST(SphereReader, BadLinesNameFileAndLine) {
       {"fractional index", "0.5 1 2 3 4\n", "in:1: index '0.5' is not an integer"},
       {"index out of order", "0 1 0 0 0\n\n2 1 0 0 0\n1 1 0 0 0\n", "in:4: index 1 is not greater than the previous index 2"},
       {"repeated index", "3 1 0 0 0\n3 1 0 0 0\n", "in:2: index 3 is not greater"},
+      {"NUL inside a field", "0 1\0x 2 3 4\n"s, "in:1: radius '1\\x00x' is not a number"},
+      {"very long field", "0 1 2 3 4" + longField + "x\n", "in:1: z '4" + longField.substr(0, 39) + "...' is not a number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
