@@ -1,5 +1,6 @@
 #include "tri_writer.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -204,6 +205,7 @@ class TempFileGuard {
   explicit TempFileGuard(const std::string& tmp) {
     if (tmp.size() >= sizeof gTempName) return;
     std::memcpy(gTempName, tmp.c_str(), tmp.size() + 1);
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // the name is whole before the flag says so
     gTempNamed = 1;
     struct sigaction act {};
     act.sa_handler = removeTempAndResignal;
