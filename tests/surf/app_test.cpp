@@ -25,7 +25,7 @@ class SurfCli : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("surf_cli_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+           ("surf_cli_" + std::to_string(::getpid()) + "_" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
