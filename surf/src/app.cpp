@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <new>
 #include <unistd.h>
 
 #include "options.h"
@@ -63,6 +64,9 @@ int runSurf(int argc, const char* const* argv) {
     if (o.summary)
       std::printf("surf: %zu spheres, %zu triangles, %.3f s\n", list.spheres.size(), triangleCount(mesh), secs);
     return 0;
+  } catch (const std::bad_alloc&) {
+    std::fputs("surf: not enough memory (a large probe radius needs much more)\n", stderr);
+    return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "surf: %s\n", e.what());
     return 1;

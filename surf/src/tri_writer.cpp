@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -143,6 +144,19 @@ std::string formatRange(const Mesh& mesh, const std::vector<Sphere>& spheres, co
 // Formats in rounds of chunks and hands each round's text, in order, to `sink`;
 // memory stays bounded by two rounds. With two or more threads one of them
 // passes a round to the sink while the others format the next.
+// Runs `job` on `thread` when asked to and the system gives a thread, else here.
+template <class Job>
+void startOrRun(std::thread& thread, bool onThread, Job& job) {
+  if (onThread) {
+    try {
+      thread = std::thread(job);
+      return;
+    } catch (const std::system_error&) {
+    }
+  }
+  job();
+}
+
 bool formatInRounds(const Mesh& mesh, const std::vector<Sphere>& spheres, int threads,
                     const std::function<bool(const std::string&)>& sink) {
   std::vector<std::uint64_t> order = orderByAtom(mesh, spheres.size());
@@ -166,17 +180,19 @@ bool formatInRounds(const Mesh& mesh, const std::vector<Sphere>& spheres, int th
   for (std::size_t first = 0; first < chunks; first += perRound) {
     std::size_t count = std::min(perRound, chunks - first);
     texts.assign(count, std::string());
-    parallelFor(count, formatters, [&](std::size_t c, int) {
-      std::size_t from = (first + c) * kChunk;
-      texts[c] = formatRange(mesh, spheres, vertexTexts, order, from, std::min(order.size(), from + kChunk));
-    });
+    try {
+      parallelFor(count, formatters, [&](std::size_t c, int) {
+        std::size_t from = (first + c) * kChunk;
+        texts[c] = formatRange(mesh, spheres, vertexTexts, order, from, std::min(order.size(), from + kChunk));
+      });
+    } catch (...) {
+      if (writer.joinable()) writer.join();  // a running thread must not be left behind
+      throw;
+    }
     if (writer.joinable()) writer.join();
     if (!ok || failure) break;
     ready.swap(texts);
-    if (threads > 1)
-      writer = std::thread(drain);
-    else
-      drain();
+    startOrRun(writer, threads > 1, drain);
   }
   if (writer.joinable()) writer.join();
   if (failure) std::rethrow_exception(failure);
