@@ -120,12 +120,15 @@ struct Occluders {
   std::vector<double> p1, p2, rho, lhs, cosHalf;
   std::vector<double> lo, hi, fromC, fromS, toC, toS;  // the covered stretch, as a Span holds it
   std::vector<std::uint32_t> crossing;  // those that cover part of the circle, not all of it
+  std::vector<std::uint32_t> from;      // each one's place in the sphere's neighbour list
+  std::int64_t holder = -1;             // the first that holds the whole circle, if one does
 
   // Room for n occluders and the padding after them.
   void reserve(std::size_t n) {
     std::size_t size = wholeFours(n) + kChunk;
     for (auto* v : {&x, &y, &z, &r, &p1, &p2, &rho, &lhs, &cosHalf, &lo, &hi, &fromC, &fromS, &toC, &toS})
       if (v->size() < size) v->resize(size);
+    if (from.size() < size) from.resize(size);
   }
   std::size_t padded() const { return wholeFours(count); }
   void pad() {
@@ -180,7 +183,12 @@ SURF_INLINE bool meetTerms(const Circle& c, Vec3 e1, Vec3 e2, Occluders& o) {
     Wide4 lhs = rr + (vx * vx + vy * vy + vz * vz) - rm * rm;
     store4(p1s + m, p1), store4(p2s + m, p2), store4(rhos + m, rho), store4(lhss + m, lhs);
     store4(cosHalf + m, lhs / (twoR * rho));
-    if (any4(lhs < -twoR * rho)) return true;
+    if (any4(lhs < -twoR * rho)) {
+      std::size_t k = m;
+      while (!(lhss[k] < -twoR * rhos[k])) ++k;
+      o.holder = static_cast<std::int64_t>(k);
+      return true;
+    }
   }
   o.crossing.clear();
   for (std::uint32_t m = 0; m < o.count; ++m)
@@ -265,6 +273,7 @@ void gapsBetween(const std::vector<Span>& spans, std::vector<Span>& gaps) {
 SURF_INLINE bool coveredSpansScan(const Circle& c, Vec3 e1, Vec3 e2, Scratch& s) {
   Occluders& o = s.occ;
   s.spans.clear();
+  o.holder = -1;
   if (meetTerms(c, e1, e2, o)) return false;
   stretches(o);
   if (binsFilled(o)) return false;
@@ -317,11 +326,16 @@ Arc arcOf(const Circle& c, Vec3 e1, Vec3 e2, const Span& g, bool full) {
   return a;
 }
 
-// The parts of circle c outside every occluder; none when it is buried all round.
-void exposedArcs(const Circle& c, Scratch& s, std::vector<Arc>& out) {
-  Vec3 e1 = cross(c.axis, std::fabs(c.axis.x) < 0.9 ? Vec3{1, 0, 0} : Vec3{0, 1, 0});
+// Two unit directions in the plane of circle c, the frame its stretches are measured in.
+void frameOf(const Circle& c, Vec3& e1, Vec3& e2) {
+  e1 = cross(c.axis, std::fabs(c.axis.x) < 0.9 ? Vec3{1, 0, 0} : Vec3{0, 1, 0});
   e1 = (1 / norm(e1)) * e1;
-  Vec3 e2 = cross(c.axis, e1);
+  e2 = cross(c.axis, e1);
+}
+
+// The parts of circle c (frame e1, e2) outside every occluder; none when it is
+// buried all round.
+void exposedArcs(const Circle& c, Vec3 e1, Vec3 e2, Scratch& s, std::vector<Arc>& out) {
   if (!coveredSpans(c, e1, e2, s)) return;
   if (s.spans.empty()) {
     out.push_back(arcOf(c, e1, e2, Span{0, kFullTurn, {}, {}}, true));
@@ -359,10 +373,28 @@ void occludersOf(const Circle& c, Vec3 cj, double rj, const std::vector<std::uin
     bool hit = (ax * ax + ay * ay + az * az < reach * reach) & (bx * bx + by * by + bz * bz < reachJ * reachJ);
     // Written at every step, kept only when it counts: no branch to mispredict.
     o.x[k] = x[m], o.y[k] = y[m], o.z[k] = z[m], o.r[k] = r[m];
+    o.from[k] = static_cast<std::uint32_t>(m);
     k += hit & (ids[m] != c.j);
   }
   o.count = k;
   o.pad();
+}
+
+// Whether neighbour m (as packed in s) is among the occluders of circle c and
+// holds all of it, worked out with the very operations of occludersOf and
+// meetTerms, so that it answers as the full test would.
+bool holdsCircle(const Circle& c, Vec3 cj, double rj, Vec3 e1, Vec3 e2, std::uint32_t m, const Scratch& s) {
+  double x = s.nx[m], y = s.ny[m], z = s.nz[m], r = s.nr[m];
+  double ax = x - c.centre.x, ay = y - c.centre.y, az = z - c.centre.z;
+  double bx = x - cj.x, by = y - cj.y, bz = z - cj.z;
+  double reach = r + c.radius, reachJ = r + rj;
+  if (!(ax * ax + ay * ay + az * az < reach * reach) || !(bx * bx + by * by + bz * bz < reachJ * reachJ))
+    return false;
+  double rr = c.radius * c.radius, twoR = 2 * c.radius;
+  double p1 = ax * e1.x + ay * e1.y + az * e1.z, p2 = ax * e2.x + ay * e2.y + az * e2.z;
+  double rho = std::sqrt(p1 * p1 + p2 * p2);
+  double lhs = rr + (ax * ax + ay * ay + az * az) - r * r;
+  return lhs < -twoR * rho;
 }
 
 void circlesOf(const Balls& b, std::uint32_t i, AtomFeatures& f, Scratch& s) {
@@ -370,11 +402,21 @@ void circlesOf(const Balls& b, std::uint32_t i, AtomFeatures& f, Scratch& s) {
   s.arcs.clear();
   s.open.clear();
   Circle c;
+  // The neighbour that last held a whole circle of sphere i often holds the
+  // next one too: trying it first settles most buried circles in one test.
+  std::int64_t lastHolder = -1;
   for (std::uint32_t j : f.neighbours) {
     if (j < i || !meet(b, i, j, c)) continue;
+    Vec3 e1, e2;
+    frameOf(c, e1, e2);
+    if (lastHolder >= 0) {
+      auto m = static_cast<std::uint32_t>(lastHolder);
+      if (f.neighbours[m] != j && holdsCircle(c, b.centre[j], b.radius[j], e1, e2, m, s)) continue;
+    }
     occludersOf(c, b.centre[j], b.radius[j], f.neighbours, s);
     std::size_t before = s.arcs.size();
-    exposedArcs(c, s, s.arcs);
+    exposedArcs(c, e1, e2, s, s.arcs);
+    if (s.occ.holder >= 0) lastHolder = s.occ.from[static_cast<std::size_t>(s.occ.holder)];
     if (s.arcs.size() != before) s.open.push_back(j);
   }
   f.arcs.assign(s.arcs.begin(), s.arcs.end());
