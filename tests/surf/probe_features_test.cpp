@@ -63,10 +63,9 @@ int onArc(const ProbeFeatures& f, std::uint32_t i, Vec3 centre, Vec3 axis, Vec3 
   return verdict;
 }
 
-TEST(ProbeFeatures, ArcsAreExactlyTheExposedPartsOfEveryCircle) {
-  SphereList list = readSphereFile(std::string(SURF_DATA_DIR) + "/il2.spheres");
-  if (!list.error.empty()) GTEST_SKIP() << list.error;
-  Balls b = expanded(list.spheres, 1.4);
+// Every circle of b, sampled round: a sample lies on an arc exactly when no
+// third sphere holds it.
+void expectArcsAreTheExposedParts(const Balls& b) {
   AtomIndex index(b.centre, b.maxRadius);
   ProbeFeatures f = buildProbeFeatures(b, index, 2);
   std::vector<std::vector<std::uint32_t>> near = overlaps(b);
@@ -94,6 +93,22 @@ TEST(ProbeFeatures, ArcsAreExactlyTheExposedPartsOfEveryCircle) {
     }
   EXPECT_GT(checked, 100000);
   EXPECT_GT(exposed, 1000);
+}
+
+// The usual probe, and a large one on part of the protein: then most circles
+// lie inside one neighbour and are settled by the quick first try.
+TEST(ProbeFeatures, ArcsAreExactlyTheExposedPartsOfEveryCircle) {
+  SphereList list = readSphereFile(std::string(SURF_DATA_DIR) + "/il2.spheres");
+  if (!list.error.empty()) GTEST_SKIP() << list.error;
+  struct Case {
+    double probe;
+    std::size_t spheres;
+  };
+  for (Case c : {Case{1.4, list.spheres.size()}, Case{5.0, 250}}) {
+    SCOPED_TRACE(testing::Message() << "probe " << c.probe);
+    std::vector<Sphere> part(list.spheres.begin(), list.spheres.begin() + static_cast<long>(c.spheres));
+    expectArcsAreTheExposedParts(expanded(part, c.probe));
+  }
 }
 
 }  // namespace
