@@ -231,22 +231,37 @@ SURF_INLINE Sample SurfaceField::fromProbeSet(Vec3 x, const Region& r, double ca
   return out;
 }
 
+namespace {
+
+// The deepest ball holding x (distance to its surface, most negative wins) and,
+// when kNearest, the nearest ball not holding it (for a plain union only):
+// both as list positions, the first on ties.
+template <bool kNearest>
+SURF_INLINE void scanSpheres(Vec3 x, const Region& r, Least4& deepest, Least4& nearest) {
+  Wide4 px = splat4(x.x), py = splat4(x.y), pz = splat4(x.z);
+  Wide4 none = splat4(std::numeric_limits<double>::infinity());
+  for (std::size_t l = 0; l < r.sphereLanes.size(); ++l) {
+    const SphereLane& s = r.sphereLanes[l];
+    Wide4 dx = px - load4(s.x), dy = py - load4(s.y), dz = pz - load4(s.z), rad = load4(s.r);
+    Wide4 d2 = dx * dx + dy * dy + dz * dz, d = sqrt4(d2) - rad;
+    Mask4 hit = d2 < rad * rad;
+    deepest.add(select4(hit, d, none), static_cast<long long>(l));
+    if constexpr (kNearest) nearest.add(select4(hit, none, d), static_cast<long long>(l));
+  }
+}
+
+}  // namespace
+
 SURF_INLINE Sample SurfaceField::evalScan(Vec3 x, const Region& r, double cap) const {
   // Deepest ball holding x (distance to its surface, most negative wins; the
   // first in list order on ties) and, for a plain union, the nearest ball.
   constexpr double kNone = std::numeric_limits<double>::infinity();
   Least4 deepest(kNone);
   Least4 nearest(cap);  // union of balls: the nearest ball and the gap to it, up to cap
-  Wide4 px = splat4(x.x), py = splat4(x.y), pz = splat4(x.z), none = splat4(kNone);
-  for (std::size_t l = 0; l < r.sphereLanes.size(); ++l) {
-    const SphereLane& s = r.sphereLanes[l];
-    Wide4 dx = px - load4(s.x), dy = py - load4(s.y), dz = pz - load4(s.z), rad = load4(s.r);
-    Wide4 d2 = dx * dx + dy * dy + dz * dz, d = sqrt4(d2) - rad;
-    Mask4 hit = d2 < rad * rad;
-    Wide4 in = select4(hit, d, none), out = select4(hit, none, d);
-    deepest.add(in, static_cast<long long>(l));
-    nearest.add(out, static_cast<long long>(l));
-  }
+  if (probe_ > 0)
+    scanSpheres<false>(x, r, deepest, nearest);
+  else
+    scanSpheres<true>(x, r, deepest, nearest);
   double best2 = deepest.value();
   bool inside = best2 < kNone;
   std::uint32_t deep = inside ? r.scanned[deepest.index()] : 0;
