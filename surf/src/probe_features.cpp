@@ -121,7 +121,7 @@ struct Occluders {
   std::vector<double> lo, hi, fromC, fromS, toC, toS;  // the covered stretch, as a Span holds it
   std::vector<std::uint32_t> crossing;  // those that cover part of the circle, not all of it
   std::vector<std::uint32_t> from;      // each one's place in the sphere's neighbour list
-  std::int64_t holder = -1;             // the first that holds the whole circle, if one does
+  std::int64_t holder = -1;             // neighbour place of the first that holds the whole circle
 
   // Room for n occluders and the padding after them.
   void reserve(std::size_t n) {
@@ -186,7 +186,7 @@ SURF_INLINE bool meetTerms(const Circle& c, Vec3 e1, Vec3 e2, Occluders& o) {
     if (any4(lhs < -twoR * rho)) {
       std::size_t k = m;
       while (!(lhss[k] < -twoR * rhos[k])) ++k;
-      o.holder = static_cast<std::int64_t>(k);
+      o.holder = o.from[k];
       return true;
     }
   }
@@ -416,7 +416,7 @@ void circlesOf(const Balls& b, std::uint32_t i, AtomFeatures& f, Scratch& s) {
     occludersOf(c, b.centre[j], b.radius[j], f.neighbours, s);
     std::size_t before = s.arcs.size();
     exposedArcs(c, e1, e2, s, s.arcs);
-    if (s.occ.holder >= 0) lastHolder = s.occ.from[static_cast<std::size_t>(s.occ.holder)];
+    if (s.occ.holder >= 0) lastHolder = s.occ.holder;
     if (s.arcs.size() != before) s.open.push_back(j);
   }
   f.arcs.assign(s.arcs.begin(), s.arcs.end());

@@ -253,8 +253,6 @@ SURF_INLINE void scanSpheres(Vec3 x, const Region& r, Least4& deepest, Least4& n
 }  // namespace
 
 SURF_INLINE Sample SurfaceField::evalScan(Vec3 x, const Region& r, double cap) const {
-  // Deepest ball holding x (distance to its surface, most negative wins; the
-  // first in list order on ties) and, for a plain union, the nearest ball.
   constexpr double kNone = std::numeric_limits<double>::infinity();
   Least4 deepest(kNone);
   Least4 nearest(cap);  // union of balls: the nearest ball and the gap to it, up to cap

@@ -141,9 +141,6 @@ std::string formatRange(const Mesh& mesh, const std::vector<Sphere>& spheres, co
   return std::string(buf.get(), out);
 }
 
-// Formats in rounds of chunks and hands each round's text, in order, to `sink`;
-// memory stays bounded by two rounds. With two or more threads one of them
-// passes a round to the sink while the others format the next.
 // Runs `job` on `thread` when asked to and the system gives a thread, else here.
 template <class Job>
 void startOrRun(std::thread& thread, bool onThread, Job& job) {
@@ -157,6 +154,9 @@ void startOrRun(std::thread& thread, bool onThread, Job& job) {
   job();
 }
 
+// Formats in rounds of chunks and hands each round's text, in order, to `sink`;
+// memory stays bounded by two rounds. With two or more threads one of them
+// passes a round to the sink while the others format the next.
 bool formatInRounds(const Mesh& mesh, const std::vector<Sphere>& spheres, int threads,
                     const std::function<bool(const std::string&)>& sink) {
   std::vector<std::uint64_t> order = orderByAtom(mesh, spheres.size());

@@ -17,6 +17,7 @@ namespace molworld {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::listing;
 using testing::readFile;
 using testing::readGzipFile;
 using testing::runProgram;
@@ -49,12 +50,6 @@ bool stillRuns(pid_t pid, const fs::path& mark) {
   std::size_t end = stat.rfind(')');
   if (end == std::string::npos || stat.compare(end + 1, 3, " Z ") == 0) return false;
   return environment.find(std::string("MARK=") + mark.string() + '\0') != std::string::npos;
-}
-
-std::set<std::string> listing(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-  return names;
 }
 
 class BatchTest : public ::testing::Test {

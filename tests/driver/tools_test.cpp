@@ -15,6 +15,7 @@ namespace molworld {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::listing;
 using testing::readFile;
 using testing::runProgram;
 using testing::TempDir;
@@ -22,13 +23,6 @@ using testing::writeFile;
 
 const std::string kSlurm = std::string(SOURCE_DIR) + "/tools/molworld-slurm.sbatch";
 const std::string kBatch = std::string(SOURCE_DIR) + "/tools/molworld-batch";
-
-std::set<std::string> listing(const fs::path& dir) {
-  std::set<std::string> names;
-  if (!fs::exists(dir)) return names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename().string());
-  return names;
-}
 
 // INDIR is given as a relative name that starts with '-', and holds a space
 // in a name, two files of one world name and a file that is not a structure.

@@ -2,6 +2,7 @@
 // Helpers shared by the converter's tests: scratch folders, running the
 // built programs, reading gzip files back, building PDB lines.
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ RunResult runMolworld(const std::vector<std::string>& args, const std::filesyste
 // The whole content of a plain or gzip file.
 std::string readGzipFile(const std::filesystem::path& path);
 std::string readFile(const std::filesystem::path& path);
+// The names in a folder; none when it does not exist.
+std::set<std::string> listing(const std::filesystem::path& dir);
 void writeFile(const std::filesystem::path& path, const std::string& text);
 void writeGzipFile(const std::filesystem::path& path, const std::string& text);
 
