@@ -19,7 +19,7 @@
 #include <string>
 #include <thread>
 
-#include "vrml/gzip_sink.h"
+#include "output/gzip_sink.h"
 
 extern char** environ;
 

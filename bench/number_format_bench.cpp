@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "vrml/number_format.h"
+#include "output/number_format.h"
 
 namespace molworld {
 namespace {

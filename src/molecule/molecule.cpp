@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "vrml/gzip_sink.h"
+#include "output/gzip_sink.h"
 
 namespace molworld {
 

@@ -8,7 +8,7 @@
 
 #include "molecule/atom.h"
 #include "molecule/line_source.h"
-#include "vrml/output_sink.h"
+#include "output/output_sink.h"
 
 namespace molworld {
 

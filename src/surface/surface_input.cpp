@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <string>
 
-#include "vrml/number_format.h"
+#include "output/number_format.h"
 
 namespace molworld {
 namespace {

@@ -1,6 +1,6 @@
 #include "surface/surface_shape.h"
 
-#include "vrml/number_format.h"
+#include "output/number_format.h"
 
 namespace molworld {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The Appearance node that spheres and bond cylinders share: an image
 // texture when one is set, else a plain diffuse colour.
-#include "vrml/output_sink.h"
+#include "output/output_sink.h"
 
 namespace molworld {
 

@@ -2,7 +2,7 @@
 // Bonds drawn as open cylinders between two atom centres.
 #include <cstdint>
 
-#include "vrml/output_sink.h"
+#include "output/output_sink.h"
 
 namespace molworld {
 

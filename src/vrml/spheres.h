@@ -1,7 +1,7 @@
 #pragma once
 // Atoms drawn as spheres: one Transform per atom, each element's sphere
 // defined at its first atom and referred to by name afterwards.
-#include "vrml/output_sink.h"
+#include "output/output_sink.h"
 
 namespace molworld {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "driver/converter.h"
-#include "vrml/number_format.h"
-#include "vrml/output_sink.h"
+#include "output/number_format.h"
+#include "output/output_sink.h"
 
 namespace molworld {
 namespace {

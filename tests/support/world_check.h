@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "vrml/output_sink.h"
+#include "output/output_sink.h"
 
 namespace molworld {
 class Converter;

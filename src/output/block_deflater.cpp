@@ -1,4 +1,4 @@
-#include "vrml/block_deflater.h"
+#include "output/block_deflater.h"
 
 #include <sched.h>
 #include <zlib.h>

@@ -1,6 +1,6 @@
-#include "vrml/output_sink.h"
+#include "output/output_sink.h"
 
-#include "vrml/number_format.h"
+#include "output/number_format.h"
 
 namespace molworld {
 

@@ -1,4 +1,4 @@
-#include "vrml/number_format.h"
+#include "output/number_format.h"
 
 #include <array>
 #include <bit>

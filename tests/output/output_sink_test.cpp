@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "vrml/output_sink.h"
+#include "output/output_sink.h"
 
 namespace molworld {
 namespace {

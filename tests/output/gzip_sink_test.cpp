@@ -1,4 +1,4 @@
-#include "vrml/gzip_sink.h"
+#include "output/gzip_sink.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

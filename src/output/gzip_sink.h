@@ -1,7 +1,7 @@
 #pragma once
 // The world file: one gzip member at the level its mode asks for. Small
 // worlds go through one zlib stream; once the text outgrows a threshold the
-// rest is compressed in blocks on every core (vrml/block_deflater.h). Either
+// rest is compressed in blocks on every core (output/block_deflater.h). Either
 // way the file decompresses to the same bytes.
 #include <zlib.h>
 
@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "vrml/block_deflater.h"
-#include "vrml/output_sink.h"
+#include "output/block_deflater.h"
+#include "output/output_sink.h"
 
 namespace molworld {
 
