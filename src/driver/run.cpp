@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kBanner =
     " * molworld 0.1.0\n"
-    " * Turns a PDB structure into a VRML 2.0 world.\n\n";
+    " * Turns a PDB structure into a VRML 2.0 world.\n";
 constexpr const char* kUsageHead = " USAGE:\n\t";
 constexpr const char* kUsageTail =
     " pdbfile vrmlfile displaymode\n\n"

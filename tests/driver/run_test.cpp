@@ -13,7 +13,7 @@ using testing::readGzipFile;
 using testing::runMolworld;
 using testing::TempDir;
 
-const std::string kBanner = " * molworld 0.1.0\n * Turns a PDB structure into a VRML 2.0 world.\n\n";
+const std::string kBanner = " * molworld 0.1.0\n * Turns a PDB structure into a VRML 2.0 world.\n";
 const std::string kClosing =
     "Please report any bugs or improvements to:\n\tmolworld-bugs@example.org or\n"
     "\thttps://example.org/molworld/issues\n";
