@@ -42,7 +42,12 @@ export const startServer = (world) => new Promise((resolve, reject) => {
   child.stdout.on('data', (d) => {
     out += d;
     const match = /(http:\/\/127\.0\.0\.1:\d+)(\/\S*)/.exec(out);
-    if (match) resolve({ url: match[1] + match[2], origin: match[1], pid: child.pid, output: () => out, stop: () => stopChild(child) });
+    if (match) {
+      resolve({
+        url: match[1] + match[2], origin: match[1], pid: child.pid,
+        output: () => out, errors: () => err, stop: () => stopChild(child),
+      });
+    }
   });
   child.on('exit', (code) => reject(new Error(`server exited with ${code}: ${err}${out}`)));
 });
