@@ -123,7 +123,7 @@ const show = async () => {
   if (!world) return status('error', 'No world: add ?world=NAME.wrl.gz to the address.');
   const url = worldUrl(world);
   if (!url) return status('error', `Not a world beside this page: ${world}`);
-  document.getElementById('name').textContent = world;
+  Object.assign(document.getElementById('name'), { textContent: world, title: world });
   document.title = `${world} - molworld viewer`;
   try {
     const { text, fileSize, textSize } = await readWorld(url);
