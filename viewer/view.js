@@ -100,6 +100,8 @@ const hasShapes = (browser) => {
 const showText = async (text, url) => {
   if (typeof X3D === 'undefined') throw new Error('X_ITE did not load (x_ite/x_ite.min.js)');
   const browser = X3D.getBrowser(document.querySelector('x3d-canvas'));
+  // X_ITE draws with WebGL 2; without it (switched off, or no graphics driver) it has no browser.
+  if (!browser) throw new Error('X_ITE could not start: this browser gives it no WebGL 2 to draw with');
   browser.baseURL = new URL(url, location.href).href;
   let scene;
   try {

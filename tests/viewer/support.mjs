@@ -81,15 +81,16 @@ export const chromiumArgs = () => [
   '--no-first-run', '--no-default-browser-check', '--hide-scrollbars', '--mute-audio',
   ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
 
-// Launches Debian's chromium through playwright-core; skips when either is missing.
-export const launchChromium = async () => {
+// Launches Debian's chromium through playwright-core, with extraArgs after the usual flags;
+// skips when either is missing.
+export const launchChromium = async (extraArgs = []) => {
   const executablePath = onPath('chromium');
   if (!executablePath) skip('chromium is not installed (apt-get install chromium)');
   const requireHere = createRequire(path.join(viewerDir, 'package.json'));
   let playwright;
   try { playwright = requireHere('playwright-core'); } catch { skip('playwright-core is missing; run: npm ci --prefix viewer'); }
   return playwright.chromium.launch({
-    executablePath, headless: true, args: chromiumArgs(), chromiumSandbox: process.getuid?.() !== 0,
+    executablePath, headless: true, args: [...chromiumArgs(), ...extraArgs], chromiumSandbox: process.getuid?.() !== 0,
   });
 };
 

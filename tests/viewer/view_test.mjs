@@ -329,3 +329,20 @@ test('a world that cannot be read or holds nothing to show is an error, not read
     assert.equal(shown.fitEnabled, false, row.name);
   }));
 });
+
+test('a browser without WebGL is told so, not ready', async () => {
+  const world = backgroundWorld();
+  const server = await startServer(world);
+  const noWebgl = await launchChromium(['--disable-webgl']);
+  try {
+    const page = await noWebgl.newPage();
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.molworldView?.state, null, { timeout: 30000 });
+    const state = await page.evaluate(() => window.molworldView);
+    assert.equal(state.state, 'error');
+    assert.match(state.message, /X_ITE could not start: this browser gives it no WebGL 2/);
+  } finally {
+    await noWebgl.close();
+    await server.stop();
+  }
+});
