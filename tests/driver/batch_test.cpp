@@ -73,7 +73,8 @@ bool haveProgram(const std::string& name) {
 // may mount a tmpfs: as root plainly, else as root of a user namespace. Empty
 // when this machine allows neither (then the tests that need it are skipped).
 std::vector<std::string> privateMounts(const fs::path& scratch) {
-  for (std::vector<std::string> prefix : {std::vector<std::string>{"unshare", "-m"}, {"unshare", "-r", "-m"}}) {
+  for (std::vector<std::string> prefix :
+       {std::vector<std::string>{"unshare", "-m"}, {"unshare", "-r", "-m"}}) {
     std::vector<std::string> probe = prefix;
     probe.insert(probe.end(), {"/bin/sh", "-c", "mount -t tmpfs -o size=64k none \"$0\"", scratch.string()});
     if (runProgram("/usr/bin/env", probe, scratch).exitCode == 0) return prefix;
@@ -143,7 +144,8 @@ class BatchTest : public ::testing::Test {
           << result.out;
       EXPECT_EQ(result.err, "");
       ASSERT_EQ(listing(out), expected);
-      for (const auto& name : expected) EXPECT_EQ(readGzipFile(out / name).rfind("#VRML V2.0 utf8\n", 0), 0u) << name;
+      for (const auto& name : expected)
+        EXPECT_EQ(readGzipFile(out / name).rfind("#VRML V2.0 utf8\n", 0), 0u) << name;
       expectNoScratch();
     }
   }
@@ -151,8 +153,10 @@ class BatchTest : public ::testing::Test {
   // Runs the batch with `args` through `script` in a private mount namespace
   // whose tmpfs on root/out starts as a copy of root/seed; what it holds at the
   // end is in root/seen. Skips the test where no such namespace can be had.
-  testing::RunResult batchOnOwnFilesystem(const std::string& script, const std::vector<std::string>& scriptArgs,
-                                          const std::vector<std::string>& env, const std::vector<std::string>& args) {
+  testing::RunResult batchOnOwnFilesystem(const std::string& script,
+                                          const std::vector<std::string>& scriptArgs,
+                                          const std::vector<std::string>& env,
+                                          const std::vector<std::string>& args) {
     fs::create_directories(root / "probe");
     std::vector<std::string> all = privateMounts(root / "probe");
     if (all.empty()) return {};
@@ -194,16 +198,16 @@ TEST_F(BatchTest, ListOnStandardInputRefusesToOverwriteAWorld) {
                      (root / "other/1ubq.pdb").string() + '\0';
   writeFile(root / "list", list);
   fs::path out = root / "out";
-  auto result = runProgram(
-      "/bin/sh",
-      {"-c", "exec env MOLWORLD=\"$1\" TMPDIR=\"$2\" \"$0\" -0 - \"$3\" 3 < \"$4\"", kScript, MOLWORLD_BIN,
-       (root / "tmp").string(), out.string(), (root / "list").string()},
-      root / "cwd");
+  auto result =
+      runProgram("/bin/sh",
+                 {"-c", "exec env MOLWORLD=\"$1\" TMPDIR=\"$2\" \"$0\" -0 - \"$3\" 3 < \"$4\"", kScript,
+                  MOLWORLD_BIN, (root / "tmp").string(), out.string(), (root / "list").string()},
+                 root / "cwd");
   EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
   EXPECT_NE(result.out.find("converted 2 of 3 files"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("  " + (root / "other/1ubq.pdb").string() + ": molworld-batch: " +
-                            (out / "1ubq.wrl.gz").string() + " is already written from " +
-                            (in / "1ubq.pdb").string() + "\n"),
+  EXPECT_NE(result.out.find("  " + (root / "other/1ubq.pdb").string() +
+                            ": molworld-batch: " + (out / "1ubq.wrl.gz").string() +
+                            " is already written from " + (in / "1ubq.pdb").string() + "\n"),
             std::string::npos)
       << result.out;
   EXPECT_EQ(listing(out), (std::set<std::string>{"1ubq.wrl.gz", "two\nlines.wrl.gz"}));
@@ -231,7 +235,8 @@ TEST_F(BatchTest, InterruptedRunLeavesNoScratch) {
     ASSERT_TRUE(fs::exists(mark)) << "no conversion started";
     EXPECT_EQ(result.exitCode, 143) << result.out << result.err;
     std::istringstream started(readFile(mark));
-    for (pid_t job; started >> job;) EXPECT_FALSE(stillRuns(job, mark)) << "conversion " << job << " outlived the batch";
+    for (pid_t job; started >> job;)
+      EXPECT_FALSE(stillRuns(job, mark)) << "conversion " << job << " outlived the batch";
     EXPECT_TRUE(fs::is_empty(root / "out"));
     expectNoScratch();
   }
@@ -243,8 +248,9 @@ TEST_F(BatchTest, WorldsCopiedFromAnotherFilesystemAreWholeAndNamedOnlyWhenDone)
   writeFile(root / "seed/1ubq.wrl.gz", "an earlier world");
   chmod((root / "seed/1ubq.wrl.gz").c_str(), 0640);
   writeFile(in / ".pdb", readFile(in / "1ubq.pdb"));
-  auto result = batchOnOwnFilesystem(kOnOwnFilesystem, {"64m", (root / "seed").string(), "rw", (root / "seen").string()},
-                                     {}, {"--xargs", in.string(), (root / "out").string(), "2"});
+  auto result = batchOnOwnFilesystem(kOnOwnFilesystem,
+                                     {"64m", (root / "seed").string(), "rw", (root / "seen").string()}, {},
+                                     {"--xargs", in.string(), (root / "out").string(), "2"});
   if (result.exitCode == -1) GTEST_SKIP() << "no private mount namespace for a tmpfs here (unshare -m)";
   EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
   EXPECT_NE(result.out.find("converted 3 of 5 files"), std::string::npos) << result.out;
@@ -254,7 +260,8 @@ TEST_F(BatchTest, WorldsCopiedFromAnotherFilesystemAreWholeAndNamedOnlyWhenDone)
       << result.out;
   fs::path seen = root / "seen";
   ASSERT_EQ(listing(seen), (std::set<std::string>{"1ubq.wrl.gz", kOddName + ".wrl.gz", "1ARD.wrl.gz"}));
-  auto direct = testing::runMolworld({(in / "1ubq.pdb").string(), (root / "direct.wrl.gz").string(), "2"}, root / "cwd");
+  auto direct = testing::runMolworld({(in / "1ubq.pdb").string(), (root / "direct.wrl.gz").string(), "2"},
+                                     root / "cwd");
   ASSERT_EQ(direct.exitCode, 0);
   EXPECT_EQ(readGzipFile(seen / "1ubq.wrl.gz"), readGzipFile(root / "direct.wrl.gz"));
   EXPECT_EQ(modeOf(seen / "1ubq.wrl.gz"), 0640u);
@@ -277,10 +284,11 @@ TEST_F(BatchTest, FullOrReadOnlyOutdirKeepsTheEarlierWorldAndSaysWhy) {
   std::vector<Case> cases = {
       // 24 KiB hold the earlier world and the filler, not the new world beside them.
       {"full", "rw", 1,
-       "molworld-batch: failed 1:\n  " + (root / "one/1ubq.pdb").string() + ": molworld-batch: cannot write " +
-           (out / "1ubq.wrl.gz").string() + ": No space left on device\n",
+       "molworld-batch: failed 1:\n  " + (root / "one/1ubq.pdb").string() +
+           ": molworld-batch: cannot write " + (out / "1ubq.wrl.gz").string() + ": No space left on device\n",
        ""},
-      {"read-only", "ro", 2, "", "molworld-batch: cannot write into " + out.string() + ": Read-only file system\n"},
+      {"read-only", "ro", 2, "",
+       "molworld-batch: cannot write into " + out.string() + ": Read-only file system\n"},
   };
   fs::create_directories(root / "one");
   fs::copy_file(in / "1ubq.pdb", root / "one/1ubq.pdb");
@@ -288,7 +296,8 @@ TEST_F(BatchTest, FullOrReadOnlyOutdirKeepsTheEarlierWorldAndSaysWhy) {
     SCOPED_TRACE(c.name);
     fs::remove_all(root / "seen");
     fs::create_directories(root / "seen");
-    auto result = batchOnOwnFilesystem(kOnOwnFilesystem, {"24k", (root / "seed").string(), c.access, (root / "seen").string()},
+    auto result = batchOnOwnFilesystem(kOnOwnFilesystem,
+                                       {"24k", (root / "seed").string(), c.access, (root / "seen").string()},
                                        {}, {"--xargs", (root / "one").string(), out.string(), "2"});
     if (result.exitCode == -1) GTEST_SKIP() << "no private mount namespace for a tmpfs here (unshare -m)";
     EXPECT_EQ(result.exitCode, c.exitCode) << result.out << result.err;
@@ -318,7 +327,8 @@ TEST_F(BatchTest, StopInTheMiddleOfACopyLeavesTheEarlierWorld) {
   // world is whole. Never anything in between.
   std::uintmax_t size = fs::file_size(root / "seen/1ubq.wrl.gz");
   if (size != kLargeWorld) {
-    EXPECT_TRUE(readFile(root / "seen/1ubq.wrl.gz") == "an earlier world") << "the earlier world became " << size << " bytes";
+    EXPECT_TRUE(readFile(root / "seen/1ubq.wrl.gz") == "an earlier world")
+        << "the earlier world became " << size << " bytes";
   }
   expectNoScratch();
 }
