@@ -127,8 +127,12 @@ StagedFile StagedFile::open(const std::string& path) {
 }
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : fd_(other.fd_), temporary_(std::move(other.temporary_)), target_(std::move(other.target_)) {
+    : fd_(other.fd_),
+      opened_(other.opened_),
+      temporary_(std::move(other.temporary_)),
+      target_(std::move(other.target_)) {
   other.fd_ = -1;
+  other.opened_ = false;
   other.temporary_.clear();
 }
 
@@ -136,9 +140,11 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
   if (this != &other) {
     discard();
     fd_ = other.fd_;
+    opened_ = other.opened_;
     temporary_ = std::move(other.temporary_);
     target_ = std::move(other.target_);
     other.fd_ = -1;
+    other.opened_ = false;
     other.temporary_.clear();
   }
   return *this;
@@ -160,7 +166,8 @@ bool StagedFile::closeDescriptor() {
 }
 
 bool StagedFile::commit() {
-  bool ok = closeDescriptor();
+  bool ok = closeDescriptor() && opened_;
+  opened_ = false;
   if (temporary_.empty()) return ok;
   if (ok && ::rename(temporary_.c_str(), target_.c_str()) == 0) {
     temporary_.clear();

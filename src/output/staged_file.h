@@ -33,18 +33,19 @@ class StagedFile {
   const std::string& temporaryPath() const { return temporary_; }
 
   // Moves the complete file into place (closing the descriptor if still
-  // held). False when that fails: then the temporary file is removed and
-  // the earlier file stays.
+  // held). False when that fails, or nothing was opened: then the
+  // temporary file is removed and the earlier file stays.
   bool commit();
   // Removes the temporary file; an output written in place stays as it is.
   void discard();
 
  private:
   StagedFile(int fd, std::string temporary, std::string target)
-      : fd_(fd), temporary_(std::move(temporary)), target_(std::move(target)) {}
+      : fd_(fd), opened_(fd >= 0), temporary_(std::move(temporary)), target_(std::move(target)) {}
   bool closeDescriptor();
 
   int fd_ = -1;
+  bool opened_ = false;
   std::string temporary_;
   std::string target_;
 };
