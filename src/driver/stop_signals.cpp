@@ -40,7 +40,9 @@ void stopGroup(pid_t group) {
     pid_t done = ::waitpid(group, nullptr, WNOHANG);
     ended = done == group || (done < 0 && errno != EINTR);
     if (!ended) {
-      struct timespec pause {0, kGraceStepNs};
+      struct timespec pause {
+        0, kGraceStepNs
+      };
       ::nanosleep(&pause, nullptr);
     }
   }

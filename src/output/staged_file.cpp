@@ -42,7 +42,7 @@ std::string linkText(const std::string& path) {
   char text[PATH_MAX];
   ssize_t n = ::readlink(path.c_str(), text, sizeof text);
   return n > 0 && static_cast<std::size_t>(n) < sizeof text ? std::string(text, static_cast<std::size_t>(n))
-                                                             : std::string();
+                                                            : std::string();
 }
 
 // The file that a rename would replace: path after its symbolic links.
@@ -112,7 +112,8 @@ void giveMode(int fd, const Target& target) {
 StagedFile StagedFile::open(const std::string& path) {
   Target target = replaceableTarget(path);
   if (!target.path.empty() && mayReplace(target)) {
-    std::string temporary = folderOf(target.path) + "/." + nameOf(target.path).substr(0, kNameKept) + ".XXXXXX";
+    std::string temporary =
+        folderOf(target.path) + "/." + nameOf(target.path).substr(0, kNameKept) + ".XXXXXX";
     int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd >= 0) {
       giveMode(fd, target);

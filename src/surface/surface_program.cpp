@@ -47,7 +47,8 @@ struct Pipe {
 
 // The child's side, between fork and exec: async-signal-safe calls only,
 // as the parent may have threads. The exec's error goes back on report.
-[[noreturn]] void startSurface(const char* const* argv, pid_t parent, int out, int report, const sigset_t& mask) {
+[[noreturn]] void startSurface(const char* const* argv, pid_t parent, int out, int report,
+                               const sigset_t& mask) {
   ::setpgid(0, 0);
   ::prctl(PR_SET_PDEATHSIG, SIGTERM);
   if (::getppid() != parent) ::_exit(127);  // molworld already gone

@@ -483,6 +483,31 @@ TEST_F(FaultsTest, StopDuringSurfaceEndsSurfAndKeepsTheEarlierWorld) {
   }
 }
 
+// SIGKILL cannot be handled: then surf gets SIGTERM as its parent dies, and
+// the earlier world is still intact (the temporary one stays behind).
+TEST_F(FaultsTest, MolworldKilledOutrightStillStopsSurf) {
+  installSurf(
+      "sleep 30 &\n"
+      "echo $! > sleep.pid\n"
+      "echo $$ > surf.pid\n"
+      "wait\n");
+  testing::writeGzipFile(dir / "w.wrl.gz", "#VRML V2.0 utf8\n# the earlier world\n");
+  const std::string earlier = testing::readFile(dir / "w.wrl.gz");
+  testing::TempDir capture;
+  pid_t molworld = startMolworld({"1ubq.pdb", "w.wrl.gz", "4"}, dir.path(), capture.path());
+  ASSERT_GT(molworld, 0);
+  bool started = eventually([&] { return fs::exists(dir / "surf.pid") && fs::file_size(dir / "surf.pid") > 0; });
+  ::kill(molworld, SIGKILL);
+  ::waitpid(molworld, nullptr, 0);
+  ASSERT_TRUE(started);
+  pid_t surf = std::stoi(testing::readFile(dir / "surf.pid"));
+  pid_t sleeper = std::stoi(testing::readFile(dir / "sleep.pid"));
+  EXPECT_TRUE(eventually([&] { return !running(surf); })) << "surf outlived molworld";
+  ::kill(surf, SIGKILL);
+  ::kill(sleeper, SIGKILL);  // a child of the stand-in script: no signal reaches it
+  EXPECT_EQ(testing::readFile(dir / "w.wrl.gz"), earlier);
+}
+
 // Two SURFACE conversions in one folder take turns with the scratch files:
 // the second waits, says so once, and both worlds are what each gives alone.
 TEST_F(FaultsTest, TwoSurfaceConversionsInOneFolderTakeTurns) {

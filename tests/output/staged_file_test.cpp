@@ -60,7 +60,8 @@ TEST(StagedFile, EarlierFileStaysUntilTheCommit) {
       writeText(file, "new");
       EXPECT_EQ(readFile(dir / "w.wrl.gz"), "old");
       ASSERT_EQ(fs::path(file.temporaryPath()).parent_path(), dir.path());
-      EXPECT_EQ(listing(dir.path()), (std::set<std::string>{"w.wrl.gz", fs::path(file.temporaryPath()).filename()}));
+      EXPECT_EQ(listing(dir.path()),
+                (std::set<std::string>{"w.wrl.gz", fs::path(file.temporaryPath()).filename()}));
       if (c.end == End::Commit) {
         EXPECT_TRUE(file.commit());
       } else if (c.end == End::Discard) {

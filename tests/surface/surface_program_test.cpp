@@ -63,13 +63,15 @@ TEST_F(SurfaceProgramTest, LocalSurfFirstThenTheOneBesideMolworldNeverThePath) {
     if (c.installed) installRecordingSurf(dir / "bin" / "surf");
     fs::create_directories(dir / "path");
     installRecordingSurf(dir / "path" / "surf");
-    auto result = testing::runProgram(
-        "/bin/sh", {"-c", "export PATH=\"$1:$PATH\"; exec \"$0\" one.pdb w.wrl.gz 4", molworld.string(), (dir / "path").string()},
-        work);
+    auto result = testing::runProgram("/bin/sh",
+                                      {"-c", "export PATH=\"$1:$PATH\"; exec \"$0\" one.pdb w.wrl.gz 4",
+                                       molworld.string(), (dir / "path").string()},
+                                      work);
     EXPECT_EQ(readFile(work / "ran.txt"), c.ran);
     EXPECT_EQ(result.err, c.err);
     // The recording surf writes no triangles.
-    EXPECT_NE(result.out.find("Surf error.\nERROR: Trouble with surface program.\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("Surf error.\nERROR: Trouble with surface program.\n"), std::string::npos)
+        << result.out;
   }
 }
 
