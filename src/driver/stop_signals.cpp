@@ -34,19 +34,23 @@ StopState stopState;
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free);
 
 void stopGroup(pid_t group) {
+  // The leader is also signalled on its own: should it have had no group
+  // of its own, the stop must still reach it rather than wait for it.
   ::kill(-group, SIGTERM);
+  ::kill(group, SIGTERM);
   bool ended = false;
   for (int step = 0; step < kGraceSteps && !ended; ++step) {
     pid_t done = ::waitpid(group, nullptr, WNOHANG);
     ended = done == group || (done < 0 && errno != EINTR);
     if (!ended) {
-      struct timespec pause {
-        0, kGraceStepNs
-      };
+      const struct timespec pause = {0, kGraceStepNs};
       ::nanosleep(&pause, nullptr);
     }
   }
-  ::kill(-group, SIGKILL);  // what is left of the group, or what would not stop
+  // What is left of the group, or what would not stop. The leader is not
+  // collected yet (or is this moment), so its number is still its own.
+  ::kill(-group, SIGKILL);
+  if (!ended) ::kill(group, SIGKILL);
   while (!ended) {
     pid_t done = ::waitpid(group, nullptr, 0);
     ended = done == group || (done < 0 && errno != EINTR);
