@@ -5,6 +5,7 @@
 
 #include "driver/converter.h"
 #include "driver/status.h"
+#include "driver/stop_signals.h"
 
 namespace molworld {
 namespace {
@@ -46,6 +47,7 @@ int runMolworld(int argc, const char* const* argv, std::ostream& console) {
     console << kUsageHead << (argc > 0 ? argv[0] : "") << kUsageTail << std::flush;
     return 1;
   }
+  installStopHandlers();
   ConversionStatus status;
   {
     Converter converter(argv[1], console);
