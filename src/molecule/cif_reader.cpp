@@ -91,6 +91,11 @@ constexpr TagField kTagFields[] = {
 constexpr std::string_view kAtomSitePrefix = "_atom_site.";
 constexpr std::string_view kStructConnPrefix = "_struct_conn.";
 
+// This file is compiled as C++17 (see CMakeLists.txt): no starts_with.
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
 std::string lowerCase(std::string_view text) {
   std::string lower(text);
   for (char& c : lower)
@@ -99,8 +104,8 @@ std::string lowerCase(std::string_view text) {
 }
 
 Category categoryOf(std::string_view lowerTag) {
-  if (lowerTag.starts_with(kAtomSitePrefix)) return Category::AtomSite;
-  if (lowerTag.starts_with(kStructConnPrefix)) return Category::StructConn;
+  if (startsWith(lowerTag, kAtomSitePrefix)) return Category::AtomSite;
+  if (startsWith(lowerTag, kStructConnPrefix)) return Category::StructConn;
   return Category::None;
 }
 
@@ -269,7 +274,7 @@ Partner partnerOf(const Row& row, int base) {
 // (mismat, modres and any other).
 bool groupOf(std::string_view type, BondKind& group) {
   std::string lower = lowerCase(type);
-  if (lower == "covale" || lower.starts_with("covale_") || lower == "disulf" || lower == "metalc")
+  if (lower == "covale" || startsWith(lower, "covale_") || lower == "disulf" || lower == "metalc")
     group = Covalent;
   else if (lower == "hydrog")
     group = HydrogenBond;
@@ -552,10 +557,11 @@ struct SourceReader {
 };
 
 // The buffer takes the text in chunks and must hold the longest value (a
-// text field, a run of comments) whole. It is allocated once at its full
-// size, but only the part that a value needs is ever touched.
+// text field, a run of blank and comment lines) whole: 16 MiB is hundreds
+// of times what any real file has, and is address space only until a value
+// needs it.
 constexpr std::size_t kChunk = 1 << 16;
-constexpr std::size_t kLongestValue = std::size_t{64} << 20;
+constexpr std::size_t kLongestValue = std::size_t{16} << 20;
 using CifInput = pegtl::buffer_input<SourceReader, pegtl::eol::lf_crlf, std::string, kChunk>;
 
 }  // namespace
@@ -565,7 +571,7 @@ bool startsAsCif(std::string_view start) {
     std::size_t end = start.find('\n');
     std::string_view line = start.substr(0, end);
     std::size_t first = line.find_first_not_of(" \t\r");
-    if (first != std::string_view::npos && line[first] != '#') return line.starts_with("data_");
+    if (first != std::string_view::npos && line[first] != '#') return startsWith(line, "data_");
     if (end == std::string_view::npos) break;
     start.remove_prefix(end + 1);
   }

@@ -38,7 +38,7 @@ bool startsAsCif(std::string_view start);
 // save frames are parsed but not used. Malformed when the text is no valid
 // CIF (as gemmi's document reader would refuse it: a syntax error, a tag
 // without value, a loop with a wrong number of values, a tag, block or frame
-// name given twice, or one value longer than 64 MiB); Unreadable on a read
+// name given twice, or one value longer than 16 MiB); Unreadable on a read
 // error. Running out of memory throws std::bad_alloc.
 CifResult readCif(LineSource& source, CifStructure& structure);
 

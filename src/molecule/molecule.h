@@ -25,7 +25,8 @@ class Molecule {
   // Releases the table, then closes the input, then the output.
   ~Molecule();
 
-  // Opens the PDB file (plain or gzip); status -4 when it cannot be opened.
+  // Opens the structure file (PDB or mmCIF, plain or gzip); status -4 when
+  // it cannot be opened or is no regular file.
   void openInput(const std::string& path);
   // Takes an already open source (in-memory text, for instance).
   void openInput(std::unique_ptr<LineSource> source);

@@ -353,6 +353,16 @@ TEST(CifReader, TextThatIsNoCifOrHasNoAtomsIsInvalid) {
   }
 }
 
+TEST(CifReader, LongValuesStreamThroughUpTo16MiB) {
+  // A text field far longer than the chunks the text is read in is read;
+  // one beyond 16 MiB is refused as a whole, never cut.
+  auto withTextField = [](std::size_t size) {
+    return "data_x\n_struct.title\n;" + std::string(size, 'x') + "\n;\n" + atomSite({SiteAtom()});
+  };
+  EXPECT_EQ(load(withTextField(3 << 20)).status, 0);
+  EXPECT_EQ(load(withTextField(17 << 20)).status, kInvalidPdb);
+}
+
 TEST(CifReader, UnreadableGzipIsInputTrouble) {
   std::string path = testing::sharedPdb("3JQH.cif.gz");
   if (path.empty()) GTEST_SKIP() << "../shared/pdb is absent: no real mmCIF file";

@@ -141,5 +141,36 @@ TEST(ReadInput, TheFormatComesFromTheContentNotTheName) {
   }
 }
 
+TEST(ReadInput, TextThatDoesNotFitIsNoMemory) {
+  // Memory running out while the text is kept, here at the source's first
+  // read, in the PDB text and in mmCIF alike.
+  class OutOfMemory : public LineSource {
+   public:
+    explicit OutOfMemory(std::string start) : start_(std::move(start)) {}
+
+   protected:
+    long long readSome(char* buffer, std::size_t size) override {
+      if (given_) throw std::bad_alloc();
+      given_ = true;
+      std::size_t count = std::min(size, start_.size());
+      start_.copy(buffer, count);
+      return static_cast<long long>(count);
+    }
+
+   private:
+    std::string start_;
+    bool given_ = false;
+  };
+  for (const char* start : {"HEADER    X\n", "data_x\n"}) {
+    SCOPED_TRACE(start);
+    std::ostringstream console;
+    Converter converter(nullptr, console);
+    EXPECT_EQ(converter.loadPdb(std::make_unique<OutOfMemory>(start)), kNoMemory);
+    EXPECT_EQ(converter.molecule->atomCount, 0);
+    EXPECT_EQ(converter.molecule->atoms, nullptr);
+    EXPECT_EQ(console.str(), "");
+  }
+}
+
 }  // namespace
 }  // namespace molworld
