@@ -21,8 +21,7 @@ void Molecule::findBonds() {
 // The records of the whole input: stop lines end the atom records but not
 // these, so records after END or ENDMDL count too.
 void Molecule::readConectRecords() {
-  const RecordList& records = pdbText_.conectRecords();
-  for (std::size_t i = 0; i < records.size(); ++i) readConectRecord(records[i]);
+  pdbText_.conectRecords().forEach([this](std::string_view line) { readConectRecord(line); });
 }
 
 // A CONECT serial number is taken as the position of the atom in the table

@@ -5,6 +5,7 @@
 // the memory taken is that of the first model.
 #include "molecule/cif_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -559,7 +560,7 @@ struct SourceReader {
 // The buffer takes the text in chunks and must hold the longest value (a
 // text field, a run of blank and comment lines) whole: 16 MiB is hundreds
 // of times what any real file has, and is address space only until a value
-// needs it.
+// needs it. It is never larger than the whole text can be.
 constexpr std::size_t kChunk = 1 << 16;
 constexpr std::size_t kLongestValue = std::size_t{16} << 20;
 using CifInput = pegtl::buffer_input<SourceReader, pegtl::eol::lf_crlf, std::string, kChunk>;
@@ -581,7 +582,7 @@ bool startsAsCif(std::string_view start) {
 CifResult readCif(LineSource& source, CifStructure& structure) {
   CifState state;
   try {
-    CifInput in("input", kLongestValue, source);
+    CifInput in("input", std::min(kLongestValue, source.sizeBound()), source);
     bool parsed = pegtl::parse<rules::file, CifAction, gemmi::cif::Errors>(in, state);
     if (source.failed()) return CifResult::Unreadable;
     if (!parsed) return CifResult::Malformed;

@@ -1,6 +1,5 @@
 #include "molecule/element.h"
 
-#include <algorithm>
 #include <array>
 
 namespace molworld {
@@ -19,10 +18,23 @@ constexpr std::array<std::string_view, 119> kSymbols = {
 
 constexpr std::string_view kDrawnLetters = "CNOHPS";
 
+// A blank as 0 and the letters A-Z as 1-26; -1 for any other character.
+constexpr int letterIndex(char c) { return c == ' ' ? 0 : c >= 'A' && c <= 'Z' ? c - 'A' + 1 : -1; }
+
+// Every pair of a blank or letter and a letter: whether it is a symbol. One
+// look-up per atom record instead of a search.
+constexpr auto kIsSymbol = [] {
+  std::array<bool, 27 * 27> table{};
+  for (std::string_view symbol : kSymbols) table[letterIndex(symbol[0]) * 27 + letterIndex(symbol[1])] = true;
+  return table;
+}();
+
 }  // namespace
 
 bool isElementSymbol(std::string_view symbol) {
-  return std::find(kSymbols.begin(), kSymbols.end(), symbol) != kSymbols.end();
+  if (symbol.size() != 2) return false;
+  int first = letterIndex(symbol[0]), second = letterIndex(symbol[1]);
+  return first >= 0 && second > 0 && kIsSymbol[first * 27 + second];
 }
 
 char elementLetter(std::string_view symbol, char column14) {

@@ -89,10 +89,18 @@ std::unique_ptr<GzipLineSource> GzipLineSource::open(const std::string& path) {
     return nullptr;
   }
   gzbuffer(file, 1 << 17);
-  return std::unique_ptr<GzipLineSource>(new GzipLineSource(file));
+  return std::unique_ptr<GzipLineSource>(new GzipLineSource(file, static_cast<std::size_t>(info.st_size)));
 }
 
 GzipLineSource::~GzipLineSource() { gzclose(file_); }
+
+// Deflate packs at most 1032 bytes into one (RFC 1951's longest match in its
+// shortest code), and gzip adds a header.
+std::size_t GzipLineSource::sizeBound() {
+  constexpr std::size_t kDeflateLimit = 1032;
+  if (gzdirect(file_)) return fileSize_;
+  return fileSize_ > SIZE_MAX / kDeflateLimit ? SIZE_MAX : fileSize_ * kDeflateLimit;
+}
 
 // A gzip stream cut short gives its text and then the end with an error
 // ("unexpected end of file"), which fails the read as a wrong check value does.

@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ class LineSource {
   std::string_view peek(std::size_t limit);
   // True when reading stopped on an error rather than at the end.
   bool failed() const { return failed_; }
+  // At least the number of bytes the source can give in all, so that no
+  // buffer for its text need be larger; SIZE_MAX when nothing is known.
+  virtual std::size_t sizeBound() { return SIZE_MAX; }
 
  protected:
   // Reads up to size bytes into buffer; returns how many, 0 at the end, and
@@ -58,19 +62,23 @@ class GzipLineSource : public LineSource {
   // or never ends.
   static std::unique_ptr<GzipLineSource> open(const std::string& path);
   ~GzipLineSource() override;
+  // The file's size, or for gzip the most that deflate can pack into it.
+  std::size_t sizeBound() override;
 
  protected:
   long long readSome(char* buffer, std::size_t size) override;
 
  private:
-  explicit GzipLineSource(gzFile file) : file_(file) {}
+  GzipLineSource(gzFile file, std::size_t fileSize) : file_(file), fileSize_(fileSize) {}
   gzFile file_;
+  std::size_t fileSize_;
 };
 
 // Text held in memory; for tests and in-memory conversions.
 class StringLineSource : public LineSource {
  public:
   explicit StringLineSource(std::string text) : text_(std::move(text)) {}
+  std::size_t sizeBound() override { return text_.size(); }
 
  protected:
   long long readSome(char* buffer, std::size_t size) override;

@@ -10,13 +10,15 @@ namespace molworld {
 
 int Molecule::readAtoms() {
   std::int32_t filled = std::min(atomCount, countAtoms());
-  for (std::int32_t k = 0; k < filled; ++k) {
-    if (cif_)
-      atoms[k] = cifStructure_.atoms[std::size_t(k)];
-    else
-      readAtomRecord(pdbText_.atomRecords()[std::size_t(k)], atoms[k]);
-    widenBox(atoms[k]);
+  std::int32_t k = 0;
+  if (cif_) {
+    for (; k < filled; ++k) atoms[k] = cifStructure_.atoms[std::size_t(k)];
+  } else {
+    pdbText_.atomRecords().forEach([&](std::string_view line) {
+      if (k < filled) readAtomRecord(line, atoms[k++]);
+    });
   }
+  for (k = 0; k < filled; ++k) widenBox(atoms[k]);
   return 0;
 }
 

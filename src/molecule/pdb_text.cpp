@@ -1,5 +1,7 @@
 #include "molecule/pdb_text.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "molecule/pdb_columns.h"
@@ -7,13 +9,16 @@
 namespace molworld {
 
 void RecordList::add(std::string_view record) {
-  text_.append(record);
-  ends_.push_back(text_.size());
-}
-
-std::string_view RecordList::operator[](std::size_t i) const {
-  std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-  return std::string_view(text_).substr(begin, ends_[i] - begin);
+  std::size_t size = std::min<std::size_t>(record.size(), 255);
+  if (blocks_.empty() || used_.back() + 1 + size > kBlockSize) {
+    blocks_.emplace_back(new unsigned char[kBlockSize]);
+    used_.push_back(0);
+  }
+  unsigned char* at = blocks_.back().get() + used_.back();
+  at[0] = static_cast<unsigned char>(size);
+  std::memcpy(at + 1, record.data(), size);
+  used_.back() += 1 + size;
+  ++count_;
 }
 
 // A CONECT record names its own atom by its place in the table, which is

@@ -4,6 +4,7 @@
 // Nothing else is kept, so a file of one endless line, or a trajectory of
 // many models, takes the memory of its first model only.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,17 +13,33 @@
 
 namespace molworld {
 
-// Pieces of text kept in the order they were added.
+// Pieces of text of at most 255 characters, kept in the order they were
+// added, in blocks that never move: keeping a piece costs one copy, however
+// many there are.
 class RecordList {
  public:
   void add(std::string_view record);
-  std::size_t size() const { return ends_.size(); }
-  std::string_view operator[](std::size_t i) const;
+  std::size_t size() const { return count_; }
+  // Calls visit with each piece in order.
+  template <typename Visit>
+  void forEach(Visit visit) const;
 
  private:
-  std::string text_;
-  std::vector<std::size_t> ends_;
+  static constexpr std::size_t kBlockSize = 1 << 20;
+  // Each piece is its length in one byte, then its text.
+  std::vector<std::unique_ptr<unsigned char[]>> blocks_;
+  std::vector<std::size_t> used_;
+  std::size_t count_ = 0;
 };
+
+template <typename Visit>
+void RecordList::forEach(Visit visit) const {
+  for (std::size_t b = 0; b < blocks_.size(); ++b) {
+    const unsigned char* block = blocks_[b].get();
+    for (std::size_t at = 0; at < used_[b]; at += 1 + block[at])
+      visit(std::string_view(reinterpret_cast<const char*>(block + at + 1), block[at]));
+  }
+}
 
 class PdbText {
  public:

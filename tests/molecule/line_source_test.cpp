@@ -107,6 +107,21 @@ TEST(LineSource, PeekLooksAheadAndReadTakesTheRest) {
   EXPECT_FALSE(source.next(line));
 }
 
+TEST(LineSource, SizeBoundHoldsTheWholeText) {
+  // A gzip stream of one repeated byte packs about a thousand to one.
+  const std::string text(5000000, 'x');
+  testing::TempDir dir;
+  testing::writeFile(dir / "plain", text);
+  testing::writeGzipFile(dir / "packed.gz", text);
+  auto plain = GzipLineSource::open(dir / "plain");
+  auto packed = GzipLineSource::open(dir / "packed.gz");
+  ASSERT_TRUE(plain && packed);
+  EXPECT_EQ(plain->sizeBound(), text.size());
+  EXPECT_GE(packed->sizeBound(), text.size());
+  EXPECT_LT(packed->sizeBound(), 10 * text.size());
+  EXPECT_EQ(StringLineSource(text).sizeBound(), text.size());
+}
+
 TEST(LineSource, OnlyRegularFilesOpen) {
   testing::TempDir dir;
   testing::writeFile(dir / "file.pdb", "ATOM\n");

@@ -11,7 +11,8 @@ using testing::atomLine;
 
 std::vector<std::string> all(const RecordList& records) {
   std::vector<std::string> texts;
-  for (std::size_t i = 0; i < records.size(); ++i) texts.emplace_back(records[i]);
+  records.forEach([&](std::string_view record) { texts.emplace_back(record); });
+  EXPECT_EQ(texts.size(), records.size());
   return texts;
 }
 
@@ -44,6 +45,19 @@ TEST(PdbText, KeepsTheAtomRecordsBeforeTheStopAndTheConectRecords) {
     EXPECT_EQ(all(text.atomRecords()), c.atoms);
     EXPECT_EQ(all(text.conectRecords()), c.conects);
   }
+}
+
+TEST(PdbText, RecordsFillBlockAfterBlockInOrder) {
+  // 20,000 pieces of 149 characters: about three blocks, each piece whole.
+  RecordList list;
+  std::vector<std::string> added;
+  for (int i = 0; i < 20000; ++i) {
+    std::string piece = std::to_string(i);
+    piece.resize(i % 7 == 0 ? 0 : 149, char('a' + i % 26));
+    list.add(piece);
+    added.push_back(piece);
+  }
+  EXPECT_TRUE(all(list) == added);
 }
 
 TEST(PdbText, WhatIsKeptStaysSmallWhateverTheFileHolds) {

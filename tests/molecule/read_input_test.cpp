@@ -79,7 +79,7 @@ void expectSameAsThreePasses(const fs::path& path) {
   auto source = GzipLineSource::open(path);
   ASSERT_TRUE(source != nullptr && text.read(*source));
   std::vector<std::string> kept;
-  for (std::size_t i = 0; i < text.atomRecords().size(); ++i) kept.emplace_back(text.atomRecords()[i]);
+  text.atomRecords().forEach([&](std::string_view record) { kept.emplace_back(record); });
   EXPECT_TRUE(kept == reference.atomRecords);
   EXPECT_EQ(testing::bondTable(m), reference.bonds);
 }
