@@ -1,5 +1,5 @@
-// The PDB reader with its bond pass, on any bytes: from memory, and from a
-// file through zlib (plain or gzip, whole or broken). Both readings of plain
+// The PDB and mmCIF readers with the bond pass, on any bytes: from memory,
+// and from a file through zlib (plain or gzip, whole or broken). Both readings of plain
 // text must agree atom for atom, the grid bond search must agree with the
 // all-pairs reference, and every stored bond must point into the table.
 #include <cmath>
@@ -70,7 +70,7 @@ void checkLoaded(const Converter& c) {
 }
 
 bool sameAtom(const Atom& a, const Atom& b) {
-  return a.residueNumber == b.residueNumber && std::memcmp(a.name, b.name, 2) == 0 &&
+  return a.residueNumber == b.residueNumber && std::memcmp(a.name, b.name, 2) == 0 && a.altLoc == b.altLoc &&
          std::memcmp(a.residueName, b.residueName, 2) == 0 && std::memcmp(&a.x, &b.x, sizeof a.x) == 0 &&
          std::memcmp(&a.y, &b.y, sizeof a.y) == 0 && std::memcmp(&a.z, &b.z, sizeof a.z) == 0 &&
          std::memcmp(a.bonds, b.bonds, sizeof a.bonds) == 0;
@@ -99,9 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fromFile.status = fromFile.loadPdb(path.string());
   checkLoaded(fromFile);
 
-  // zlib decodes what starts like gzip, and gzgets ends a piece at a NUL
-  // byte: only other text reads the same from memory.
-  if ((size > 0 && data[0] == 0x1f) || text.find('\0') != std::string::npos) return 0;
+  // zlib decodes what starts like gzip: all other bytes, PDB or mmCIF, NUL
+  // bytes included, read the same from memory.
+  if (size > 0 && data[0] == 0x1f) return 0;
   Converter fromMemory(nullptr, nullConsole());
   fromMemory.status = fromMemory.loadPdb(std::make_unique<StringLineSource>(text));
   checkLoaded(fromMemory);

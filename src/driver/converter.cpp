@@ -71,12 +71,18 @@ ConversionStatus Converter::loadPdb(std::unique_ptr<LineSource> source) {
   return loadOpenedInput();
 }
 
-// A read error in any pass (a gzip stream cut short, a failing disk) would
-// silently leave out atoms or bonds: the input is then refused as a whole.
+// The input is read whole, once, before anything is counted: a read error
+// (a gzip stream cut short, a failing disk) refuses it as a whole, and a file
+// rewritten during the run cannot give passes that disagree.
 ConversionStatus Converter::loadOpenedInput() {
   Molecule& m = *molecule;
+  switch (m.readInput()) {
+    case InputResult::Read: break;
+    case InputResult::Malformed: return kInvalidPdb;
+    case InputResult::Unreadable: return refuseInput();
+    case InputResult::NoMemory: return kNoMemory;
+  }
   m.atomCount = m.countAtoms();
-  if (m.input->failed()) return refuseInput();
   if (m.atomCount == 0) return kInvalidPdb;
   console << "DEBUG: Total atoms = " << m.atomCount << std::endl;
   if (m.allocateAtoms(m.atomCount) < 0) {
@@ -84,10 +90,8 @@ ConversionStatus Converter::loadOpenedInput() {
     return kNoMemory;
   }
   m.readAtoms();
-  if (m.input->failed()) return refuseInput();
   console << "DEBUG: Got atom list." << std::endl;
   m.findBonds();
-  if (m.input->failed()) return refuseInput();
   return 0;
 }
 

@@ -25,9 +25,10 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  // Loads atoms and bonds; returns 0, -2 (no atom record), -4 (input not
-  // opened, or a read error in any pass: then no atoms are kept) or -10
-  // (no memory for the atom table).
+  // Loads atoms and bonds from a PDB or mmCIF file; returns 0, -2 (no atom
+  // record, or mmCIF that cannot be parsed), -4 (input not opened, no
+  // regular file, or a read error: then no atoms are kept) or -10 (no
+  // memory for the atom table or the text it is read from).
   ConversionStatus loadPdb(const std::string& path);
   // Loads from an already open source; the same results.
   ConversionStatus loadPdb(std::unique_ptr<LineSource> source);

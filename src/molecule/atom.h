@@ -21,6 +21,9 @@ struct Atom {
   std::int32_t residueNumber = 0;
   char name[2] = {0, 0};         // PDB columns 13-14, not terminated
   char residueName[2] = {0, 0};  // PDB columns 18-19, not terminated
+  // PDB column 17: ' ' for an atom of every conformer, else the one it
+  // belongs to. Two atoms of different conformers never bond by distance.
+  char altLoc = ' ';
   float x = 0, y = 0, z = 0;
   // Partner indices in the atom table, kEmptySlot where none; filled from slot 0.
   std::int32_t bonds[kBondGroups][kBondSlots];

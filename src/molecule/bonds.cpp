@@ -1,4 +1,5 @@
-// Bonds from distances and from CONECT records.
+// Bonds from distances and from CONECT records (or the _struct_conn rows of
+// an mmCIF file).
 #include <span>
 
 #include "molecule/distance_bonds.h"
@@ -10,16 +11,17 @@ namespace molworld {
 void Molecule::findBonds() {
   if (atomCount <= 0 || !atoms) return;
   inferBonds(std::span<Atom>(atoms.get(), std::size_t(atomCount)));
-  readConectRecords();
+  if (cif_) {
+    for (const ListedBond& bond : cifStructure_.bonds) addListedBond(bond.group, bond.own, bond.partner);
+  } else {
+    readConectRecords();
+  }
 }
 
-// The whole input: stop lines end the atom passes but not this one, so
-// records after END or ENDMDL count too.
+// The records of the whole input: stop lines end the atom records but not
+// these, so records after END or ENDMDL count too.
 void Molecule::readConectRecords() {
-  if (!input) return;
-  input->rewind();
-  for (std::string_view line; input->next(line);)
-    if (classify(line) == RecordKind::Conect) readConectRecord(line);
+  pdbText_.conectRecords().forEach([this](std::string_view line) { readConectRecord(line); });
 }
 
 // A CONECT serial number is taken as the position of the atom in the table
@@ -35,10 +37,15 @@ void Molecule::readConectRecord(std::string_view line) {
 // No duplicate test: a bond listed from both of its atoms, as PDB files
 // usually list them, is stored twice.
 void Molecule::addConectBond(BondKind group, std::string_view line, std::size_t offset, std::int32_t own) {
-  if (group < Covalent || group > SaltBridge || own < 0 || own >= atomCount) return;
-  std::int32_t partner = integerField(line, Column{offset, kSerialWidth}) - 1;
-  if (!atoms[own].hasFreeSlot(group) || partner < 0 || line.size() < offset + kSerialWidth ||
-      partner >= atomCount)
+  if (line.size() < offset + kSerialWidth) return;
+  addListedBond(group, own, integerField(line, Column{offset, kSerialWidth}) - 1);
+}
+
+// The group of own decides whether the bond is kept, even where it is stored
+// in the partner's.
+void Molecule::addListedBond(BondKind group, std::int32_t own, std::int32_t partner) {
+  if (group < Covalent || group > SaltBridge || own < 0 || own >= atomCount || partner < 0 ||
+      partner >= atomCount || !atoms[own].hasFreeSlot(group))
     return;
   if (partner > own)
     atoms[own].addBond(group, partner);

@@ -43,11 +43,17 @@ inline bool bondedQuick(float ax, float ay, float az, float ra, float bx, float 
   return bonded(ax, ay, az, ra, bx, by, bz, rb);
 }
 
+// Atoms of two different alternate conformers are never bonded: they are
+// two places of one part of the structure, not two parts of it. A blank
+// indicator belongs to every conformer.
+inline bool sameConformer(char a, char b) { return a == ' ' || b == ' ' || a == b; }
+
 // An atom that can bond, placed in its cell.
 struct GridPoint {
   std::uint64_t key;
   float x, y, z, radius;
   std::int32_t index;
+  char altLoc;
 };
 
 struct Cell {
@@ -75,7 +81,7 @@ std::vector<GridPoint> gridPoints(std::span<const Atom> atoms) {
     float radius = covalentRadius(a.element());
     if (radius == 0 || !std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(a.z)) continue;
     std::uint64_t key = cellKey(cellCoordinate(a.x), cellCoordinate(a.y), cellCoordinate(a.z));
-    points.push_back({key, a.x, a.y, a.z, radius, static_cast<std::int32_t>(i)});
+    points.push_back({key, a.x, a.y, a.z, radius, static_cast<std::int32_t>(i), a.altLoc});
   }
   std::sort(points.begin(), points.end(), [](const GridPoint& p, const GridPoint& q) {
     return p.key != q.key ? p.key < q.key : p.index < q.index;
@@ -147,6 +153,7 @@ inline void testPair(const std::vector<GridPoint>& points, std::size_t a, std::s
                      std::vector<LowestPartners>& found) {
   const GridPoint& p = points[a];
   const GridPoint& q = points[b];
+  if (!sameConformer(p.altLoc, q.altLoc)) return;
   if (!bondedQuick(p.x, p.y, p.z, p.radius, q.x, q.y, q.z, q.radius)) return;
   if (p.index < q.index)
     found[a].offer(q.index);
@@ -181,7 +188,9 @@ void inferBondsAllPairs(std::span<Atom> atoms) {
     if (radii[i] == 0) continue;
     for (std::size_t j = i + 1; j < atoms.size(); ++j) {
       const Atom& b = atoms[j];
-      if (radii[j] == 0 || !bonded(a.x, a.y, a.z, radii[i], b.x, b.y, b.z, radii[j])) continue;
+      if (radii[j] == 0 || !sameConformer(a.altLoc, b.altLoc) ||
+          !bonded(a.x, a.y, a.z, radii[i], b.x, b.y, b.z, radii[j]))
+        continue;
       if (!atoms[i].addBond(Inferred, static_cast<std::int32_t>(j))) break;  // group full
     }
   }

@@ -14,7 +14,9 @@ float covalentRadius(char element);
 // Fills group 0 of every atom with its partners of higher index in
 // increasing order, the first eight kept. A pair bonds when the distance
 // (in double from the float coordinates, then rounded to float) is at most
-// the sum of the two radii; NaN and infinite coordinates never bond.
+// the sum of the two radii; NaN and infinite coordinates never bond, nor do
+// two atoms of different alternate conformers (both altLoc not blank and
+// unequal).
 // Searches a grid of cells sorted by key: memory grows with the atoms, never
 // with the volume they span.
 void inferBonds(std::span<Atom> atoms);

@@ -1,16 +1,21 @@
 #pragma once
-// The atom table of one conversion and its two streams: the PDB input and
-// the world being written.
+// The atom table of one conversion and its two streams: the structure file
+// read (PDB or mmCIF) and the world being written.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "molecule/atom.h"
+#include "molecule/cif_reader.h"
 #include "molecule/line_source.h"
+#include "molecule/pdb_text.h"
 #include "output/output_sink.h"
 
 namespace molworld {
+
+// Why the input could not be read.
+enum class InputResult { Read, Malformed, Unreadable, NoMemory };
 
 class Molecule {
  public:
@@ -20,7 +25,8 @@ class Molecule {
   // Releases the table, then closes the input, then the output.
   ~Molecule();
 
-  // Opens the PDB file (plain or gzip); status -4 when it cannot be opened.
+  // Opens the structure file (PDB or mmCIF, plain or gzip); status -4 when
+  // it cannot be opened or is no regular file.
   void openInput(const std::string& path);
   // Takes an already open source (in-memory text, for instance).
   void openInput(std::unique_ptr<LineSource> source);
@@ -30,7 +36,16 @@ class Molecule {
   // Takes an already open sink.
   void openOutput(std::unique_ptr<OutputSink> sink);
 
-  // Counts the atom records before the first stop line.
+  // Reads the input once, from its start, keeping what the passes below
+  // use: of a PDB text its atom and CONECT records, of an mmCIF file (known
+  // by its content, never by its name) the atoms of its first model and
+  // its listed bonds. Later calls read nothing and give the same result.
+  // Malformed for mmCIF that cannot be parsed; Unreadable on a read error;
+  // NoMemory when what is kept does not fit (then nothing is kept).
+  InputResult readInput();
+  // Counts the atom records before the first stop line (the atoms of the
+  // first model of an mmCIF file); reads the input first if that is not
+  // done yet.
   std::int32_t countAtoms();
   // Creates the table of count atoms with every bond slot empty; negative
   // when the memory for it cannot be had (and then there is no table).
@@ -38,14 +53,19 @@ class Molecule {
   // Fills the table from the atom records and widens the bounding box;
   // never fills more records than the table holds. Returns 0.
   int readAtoms();
-  // Fills bond groups 0 to 3 from distances and CONECT records; never
-  // changes group 4, the table's size or the status.
+  // Fills bond groups 0 to 3 from distances and CONECT records (the
+  // _struct_conn rows of an mmCIF file); never changes group 4, the table's
+  // size or the status.
   void findBonds();
   // Stores at most one bond: the partner serial of the CONECT line in the
   // four characters at offset, for the atom of index own, in the given group
   // of the lower-index atom. Blank, out-of-range and cut-off fields and full
   // groups store nothing.
   void addConectBond(BondKind group, std::string_view line, std::size_t offset, std::int32_t own);
+  // Stores the bond as a CONECT field of own naming partner: in the group
+  // of the lower-index atom, nothing when own's group is full or an index
+  // lies outside the table.
+  void addListedBond(BondKind group, std::int32_t own, std::int32_t partner);
 
   std::int32_t atomCount = 0;
   // The bounding box; it starts at the origin and only widens. No minimum z.
@@ -56,10 +76,18 @@ class Molecule {
   std::unique_ptr<LineSource> input;
 
  private:
+  InputResult readOnce();
   void readAtomRecord(std::string_view line, Atom& atom);
   void widenBox(const Atom& atom);
   void readConectRecords();
   void readConectRecord(std::string_view line);
+
+  // What the passes read, filled by readInput.
+  bool inputRead_ = false;
+  InputResult inputResult_ = InputResult::Read;
+  bool cif_ = false;
+  PdbText pdbText_;
+  CifStructure cifStructure_;
 };
 
 }  // namespace molworld

@@ -13,11 +13,13 @@ struct Column {
 
 // ATOM and HETATM records.
 constexpr Column kAtomName{12, 2};       // columns 13-14; the second is the element letter
+constexpr Column kAltLoc{16, 1};         // column 17, the alternate location indicator
 constexpr Column kResidueName{17, 2};    // columns 18-19
 constexpr Column kResidueNumber{22, 4};  // columns 23-26
 constexpr Column kX{30, 8};              // columns 31-38
 constexpr Column kY{38, 8};              // columns 39-46
 constexpr Column kZ{46, 8};              // columns 47-54
+constexpr Column kElementSymbol{76, 2};  // columns 77-78, right-justified
 
 // CONECT records: the last four of each five-column serial number, so only
 // serial numbers up to 9999 are read whole (10234 reads as 234).

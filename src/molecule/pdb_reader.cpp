@@ -1,34 +1,24 @@
-// The counting and reading passes over the ATOM and HETATM records.
+// The reading pass: the atom records (or the mmCIF atoms) into the table.
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
+#include "molecule/element.h"
 #include "molecule/molecule.h"
 #include "molecule/pdb_columns.h"
 
 namespace molworld {
 
-std::int32_t Molecule::countAtoms() {
-  std::int32_t count = 0;
-  input->rewind();
-  for (std::string_view line; input->next(line);) {
-    RecordKind kind = classify(line);
-    if (kind == RecordKind::Stop) break;
-    if (kind == RecordKind::Atom && count < std::numeric_limits<std::int32_t>::max()) ++count;
-  }
-  return count;
-}
-
 int Molecule::readAtoms() {
-  std::int32_t filled = 0;
-  input->rewind();
-  for (std::string_view line; filled < atomCount && input->next(line);) {
-    RecordKind kind = classify(line);
-    if (kind == RecordKind::Stop) break;
-    if (kind != RecordKind::Atom) continue;
-    readAtomRecord(line, atoms[filled]);
-    widenBox(atoms[filled]);
-    ++filled;
+  std::int32_t filled = std::min(atomCount, countAtoms());
+  std::int32_t k = 0;
+  if (cif_) {
+    for (; k < filled; ++k) atoms[k] = cifStructure_.atoms[std::size_t(k)];
+  } else {
+    pdbText_.atomRecords().forEach([&](std::string_view line) {
+      if (k < filled) readAtomRecord(line, atoms[k++]);
+    });
   }
+  for (k = 0; k < filled; ++k) widenBox(atoms[k]);
   return 0;
 }
 
@@ -40,6 +30,12 @@ namespace {
 float coordinate(double value) {
   float stored = static_cast<float>(value);
   return std::isfinite(stored) ? stored : 0.0f;
+}
+
+// Column 17; blank where the line ends before it.
+char altLoc(std::string_view line) {
+  std::string_view column = field(line, kAltLoc);
+  return column.empty() || column[0] == '\n' || column[0] == '\r' ? ' ' : column[0];
 }
 
 }  // namespace
@@ -55,6 +51,8 @@ void Molecule::readAtomRecord(std::string_view line, Atom& atom) {
     atom.name[i] = i < name.size() ? name[i] : '\0';
     atom.residueName[i] = i < residue.size() ? residue[i] : '\0';
   }
+  atom.name[1] = elementLetter(field(line, kElementSymbol), atom.name[1]);
+  atom.altLoc = altLoc(line);
   atom.residueNumber = integerField(line, kResidueNumber);
 }
 

@@ -215,16 +215,23 @@ TEST_F(FaultsTest, InputThatCannotBeReadWholeIsRefused) {
   }
 }
 
-TEST_F(FaultsTest, InputThatCannotBeReadAgainIsRefused) {
-  // A pipe gives its text once; the passes after the first would see none of it.
+TEST_F(FaultsTest, InputThatIsNoRegularFileIsRefused) {
+  // A pipe gives its text once and may never end, a device such as
+  // /dev/zero never ends: only a regular file is read, and refusing the
+  // others waits for nothing (not even for a pipe's writer).
   ASSERT_EQ(::mkfifo((dir / "pipe.pdb").c_str(), 0600), 0);
-  std::string writer = "cat '" + (dir / "1ubq.pdb").string() + "' > '" + (dir / "pipe.pdb").string() +
-                       "' 2>/dev/null &";
+  ASSERT_EQ(::mkfifo((dir / "idle.pdb").c_str(), 0600), 0);
+  // The writer gives up after a while should it never meet a reader.
+  std::string writer = "timeout 10 sh -c \"cat '" + (dir / "1ubq.pdb").string() + "' > '" +
+                       (dir / "pipe.pdb").string() + "'\" 2>/dev/null &";
   ASSERT_EQ(std::system(writer.c_str()), 0);
-  auto result = runMolworld({"pipe.pdb", "w.wrl.gz", "1"}, dir.path());
-  EXPECT_NE(result.out.find(kInputTrouble), std::string::npos) << result.out;
-  EXPECT_EQ(result.exitCode, 2);
-  EXPECT_EQ(readGzipFile(dir / "w.wrl.gz"), testing::frameText(0, 0, 0));
+  for (const char* input : {"pipe.pdb", "idle.pdb", "/dev/zero"}) {
+    SCOPED_TRACE(input);
+    auto result = runMolworld({input, "w.wrl.gz", "1"}, dir.path());
+    EXPECT_NE(result.out.find(kInputTrouble), std::string::npos) << result.out;
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(readGzipFile(dir / "w.wrl.gz"), testing::frameText(0, 0, 0));
+  }
 }
 
 TEST_F(FaultsTest, TriangleFileGoneBeforeTheNormalsIsAFailedSurface) {

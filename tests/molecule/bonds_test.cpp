@@ -4,30 +4,14 @@
 #include <sstream>
 
 #include "driver/converter.h"
+#include "support/atom_table.h"
 #include "support/test_support.h"
 
 namespace molworld {
 namespace {
 
 using testing::atomLine;
-
-// Every filled bond group of every atom, one line each: "atom.group: slots".
-// A gap in a group would show as -1.
-std::string bondTable(const Molecule& molecule) {
-  std::ostringstream table;
-  for (std::int32_t i = 0; i < molecule.atomCount; ++i) {
-    for (int group = 0; group < kBondGroups; ++group) {
-      const auto& slots = molecule.atoms[i].bonds[group];
-      int used = kBondSlots;
-      while (used > 0 && slots[used - 1] == kEmptySlot) --used;
-      if (used == 0) continue;
-      table << i << '.' << group << ':';
-      for (int s = 0; s < used; ++s) table << ' ' << slots[s];
-      table << '\n';
-    }
-  }
-  return table.str();
-}
+using testing::bondTable;
 
 std::string loadedBonds(const std::string& text) {
   std::ostringstream console;
@@ -67,6 +51,14 @@ void checkCases(const std::vector<Case>& cases) {
 
 std::string carbon(double x, double y = 0, double z = 0) { return atomLine(" C  ", x, y, z); }
 
+// A record with its alternate location (column 17) and element (columns
+// 77-78) given.
+std::string record(const std::string& name, char altLoc, const std::string& element, double x) {
+  std::string line = atomLine(name, x, 0, 0);
+  line[16] = altLoc;
+  return line.replace(76, 2, element);
+}
+
 TEST(Bonds, DistanceTest) {
   // A phosphorus with nine oxygens in range (limit 1.88); the oxygens are
   // more than 1.30 apart, so they do not bond with each other.
@@ -87,6 +79,13 @@ TEST(Bonds, DistanceTest) {
       {"partners of higher index, in increasing order", carbon(0) + carbon(50) + carbon(1.5) + carbon(-1.5),
        "0.0: 2 3\n"},
       {"nine neighbours keep the first eight", phosphate, "0.0: 1 2 3 4 5 6 7 8\n"},
+      {"zinc named as its element is no nitrogen", record("ZN  ", ' ', "ZN", 0) + carbon(1.5), ""},
+      {"nor without its element columns", atomLine("ZN  ", 0, 0, 0) + carbon(1.5), "0.0: 1\n"},
+      {"alternate conformers A and B never bond",
+       record(" C  ", 'A', " C", 0) + record(" C  ", 'B', " C", 0.5) + record(" C  ", 'A', " C", 1.5),
+       "0.0: 2\n"},
+      {"an atom of every conformer bonds with both",
+       record(" C  ", 'A', " C", 0) + carbon(1.5) + record(" C  ", 'B', " C", 0.3), "0.0: 1\n1.0: 2\n"},
   });
 }
 

@@ -138,6 +138,8 @@ TEST(DistanceBonds, GridMatchesAllPairsOnSyntheticCases) {
   };
   std::vector<Atom> onePoint(30, atomAt('C', 1.25f, -2.5f, 7.5f));
   std::vector<Atom> withNaN = denseCloud(200, 6, 3);
+  std::vector<Atom> conformers = denseCloud(1500, 10, 4);
+  for (std::size_t i = 0; i < conformers.size(); ++i) conformers[i].altLoc = " AB"[i % 3];
   for (std::size_t i = 0; i < withNaN.size(); i += 3) (i % 2 ? withNaN[i].x : withNaN[i].z) = NAN;
   std::vector<Case> cases = {
       {"no atoms", {}},
@@ -145,6 +147,7 @@ TEST(DistanceBonds, GridMatchesAllPairsOnSyntheticCases) {
       {"dense cloud", denseCloud(1500, 10, 1)},
       {"very dense cloud", denseCloud(400, 3, 2)},
       {"NaN coordinates", withNaN},
+      {"alternate conformers", conformers},
       {"all atoms at one point", onePoint},
       {"limit distances on cell boundaries", limitPairsOnCellBoundaries()},
   };
@@ -158,6 +161,46 @@ TEST(DistanceBonds, GridMatchesAllPairsOnSyntheticCases) {
   EXPECT_EQ(bonded[25].bonds[Inferred][3], 29);
   EXPECT_EQ(bonded[25].bonds[Inferred][4], kEmptySlot);
   EXPECT_GT(bondCount(expectSameAsAllPairs(limitPairsOnCellBoundaries())), 600u);
+}
+
+Atom conformerAt(char element, char altLoc, float x, float y = 0, float z = 0) {
+  Atom atom = atomAt(element, x, y, z);
+  atom.altLoc = altLoc;
+  return atom;
+}
+
+// Two atoms of different alternate conformers are two places of one atom
+// (or of two that never meet): they never bond by distance and take no slot.
+TEST(DistanceBonds, AtomsOfDifferentConformersNeverBond) {
+  std::vector<Atom> phosphate = {conformerAt('P', 'A', 0)};
+  for (int k = 0; k < 8; ++k)
+    phosphate.push_back(conformerAt('O', 'B', 1.8f * std::cos(float(k) * float(M_PI) / 4),
+                                    1.8f * std::sin(float(k) * float(M_PI) / 4)));
+  phosphate.push_back(conformerAt('O', 'A', 0, 0, 1.8f));
+  struct Case {
+    const char* name;
+    std::vector<Atom> atoms;
+    std::vector<std::int32_t> partnersOfFirst, partnersOfSecond;
+  };
+  std::vector<Case> cases = {
+      {"A and B 0.5 apart", {conformerAt('C', 'A', 0), conformerAt('C', 'B', 0.5f)}, {}, {}},
+      {"A and A", {conformerAt('C', 'A', 0), conformerAt('C', 'A', 1.5f)}, {1}, {}},
+      {"every conformer bonds with a blank one",
+       {conformerAt('C', 'A', 0), conformerAt('C', ' ', 1.5f), conformerAt('C', 'B', 0.3f)},
+       {1},
+       {2}},
+      {"other conformers take no slot", phosphate, {9}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Atom> bonded = expectSameAsAllPairs(c.atoms);
+    for (int i = 0; i < 2; ++i) {
+      std::vector<std::int32_t> partners;
+      for (std::int32_t slot : bonded[std::size_t(i)].bonds[Inferred])
+        if (slot != kEmptySlot) partners.push_back(slot);
+      EXPECT_EQ(partners, i == 0 ? c.partnersOfFirst : c.partnersOfSecond) << "atom " << i;
+    }
+  }
 }
 
 // Far-apart and huge coordinates must neither allocate a grid spanning the

@@ -6,6 +6,7 @@
 
 #include "driver/converter.h"
 #include "driver/status.h"
+#include "support/atom_table.h"
 #include "support/test_support.h"
 
 namespace molworld {
@@ -119,6 +120,74 @@ TEST(PdbReader, MalformedAndShortFields) {
   }
 }
 
+// Columns 77-78, where a record gives its element, decide the element
+// letter over column 14.
+TEST(PdbReader, ElementColumnsDecideTheElementLetter) {
+  struct Case {
+    const char* name;  // columns 13-16
+    std::string element;  // columns 77-78, where the line ends
+    char expected;
+  };
+  std::vector<Case> cases = {
+      {"ZN  ", "ZN", 'n'},   // zinc, no longer a nitrogen
+      {"MN  ", "MN", 'n'},   // manganese
+      {"SN  ", "SN", 'n'},   // tin
+      {"CO  ", "CO", 'o'},   // cobalt, no longer an oxygen
+      {"CS  ", "CS", 's'},   // caesium, no longer a sulphur
+      {"CA  ", "CA", 'A'},   // calcium: column 14 is no drawn letter and stays
+      {"HG  ", "HG", 'G'},   // mercury
+      {"HG12", " H", 'H'},   // a hydrogen with a four-letter name
+      {"HD21", " H", 'H'},
+      {"HO5'", " H", 'H'},
+      {" D1 ", " D", 'H'},   // deuterium draws as hydrogen
+      {" CA ", " C", 'C'},
+      {"CA  ", " C", 'C'},   // the element columns win over the name
+      {" OXT", " O", 'O'},
+      // No element symbol there: column 14 decides.
+      {"HG12", "", 'G'},     // no element columns (the line ends at column 76)
+      {"HG12", "H", 'G'},    // only column 77
+      {"ZN  ", "  ", 'N'},
+      {"ZN  ", "Zn", 'N'},   // not in upper case
+      {"ZN  ", "ZN\n", 'n'},
+      {" CA ", "C ", 'C'},   // left-justified
+      {"ZN  ", "C ", 'N'},
+      {"ZN  ", " X", 'N'},
+      {"ZN  ", "XX", 'N'},
+      {"ZN  ", "1+", 'N'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " [" + c.element + "]");
+    std::string line = atomLine(c.name, 0, 0, 0).substr(0, 76) + c.element;
+    if (!line.ends_with('\n')) line += '\n';
+    Loaded loaded = load(line + atomLine(" C  ", 9, 9, 9));
+    ASSERT_EQ(loaded.molecule().atomCount, 2);
+    EXPECT_EQ(loaded.molecule().atoms[0].name[0], c.name[0]);
+    EXPECT_EQ(loaded.molecule().atoms[0].element(), c.expected);
+  }
+}
+
+TEST(PdbReader, AltLocIsColumn17) {
+  std::string base = atomLine(" CA ", 0, 0, 0);
+  struct Case {
+    const char* name;
+    std::string line;
+    char expected;
+  };
+  std::vector<Case> cases = {
+      {"blank", base, ' '},
+      {"A", base.substr(0, 16) + "A" + base.substr(17), 'A'},
+      {"a line of 16 characters", base.substr(0, 16) + "\n", ' '},
+      {"a line of 16 characters without line end", base.substr(0, 16), ' '},
+      {"a line of 17 characters", base.substr(0, 16) + "B\n", 'B'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loaded loaded = load(atomLine(" CB ", 1, 1, 1).substr(0, 16) + "Z\n" + c.line);
+    ASSERT_EQ(loaded.molecule().atomCount, 2);
+    EXPECT_EQ(loaded.molecule().atoms[1].altLoc, c.expected);
+  }
+}
+
 TEST(PdbReader, LongLinesAreReadInPieces) {
   // A 200-character REMARK whose second piece starts "ATOM  " counts as an atom.
   std::string remark = "REMARK" + std::string(143, ' ') + atomLine(" CA ", 1, 1, 1);
@@ -180,10 +249,7 @@ TEST(PdbReader, GzipReadsLikePlainText) {
   const Molecule& g = *fromGzip.molecule;
   const Molecule& p = *fromPlain.molecule;
   ASSERT_EQ(g.atomCount, 1137);  // the first of three models
-  ASSERT_EQ(g.atomCount, p.atomCount);
-  for (int i = 0; i < g.atomCount; ++i) {
-    ASSERT_EQ(std::memcmp(&g.atoms[i], &p.atoms[i], sizeof(Atom)), 0) << "atom " << i;
-  }
+  EXPECT_EQ(testing::atomTable(g), testing::atomTable(p));
 }
 
 TEST(PdbReader, MissingFileIsInputTrouble) {
@@ -201,29 +267,47 @@ TEST(PdbReader, FailedTableAllocationIsNoMemory) {
   EXPECT_EQ(molecule.atoms, nullptr);
 }
 
-TEST(PdbReader, ReadingNeverOverrunsTheTable) {
-  // The file grows between the counting and the reading pass.
-  class GrowingSource : public LineSource {
+TEST(PdbReader, TheInputIsReadOnce) {
+  // A file rewritten while it is converted: whatever a second reading would
+  // find (here fewer atoms, elsewhere, with other bonds), the table is that of
+  // the one reading, and nothing is asked of the source after its end.
+  class RewrittenSource : public LineSource {
    public:
-    void rewind() override {
-      ++rewinds_;
-      line_ = 0;
-    }
-    bool next(std::string_view& line) override {
-      if (line_ >= 2 * rewinds_) return false;
-      ++line_;
-      line = text_;
-      return true;
+    explicit RewrittenSource(int& readsAfterEnd) : readsAfterEnd_(readsAfterEnd) {}
+
+   protected:
+    long long readSome(char* buffer, std::size_t size) override {
+      if (ended_) ++readsAfterEnd_;
+      const std::string& text = ended_ ? second_ : first_;
+      std::size_t count = std::min(size, text.size() - position_);
+      text.copy(buffer, count, position_);
+      position_ += count;
+      if (count == 0 && !ended_) {
+        ended_ = true;
+        position_ = 0;
+      }
+      return static_cast<long long>(count);
     }
 
    private:
-    std::string text_ = atomLine(" C  ", 1, 1, 1);
-    int rewinds_ = 0, line_ = 0;
+    std::string first_ = atomLine(" C  ", 1, 1, 1) + atomLine(" C  ", 2, 1, 1) + atomLine(" H  ", 0, 0, 0) +
+                         "CONECT    3    1\n";
+    std::string second_ = atomLine(" O  ", 9, 9, 9) + "CONECT    1    1\n";
+    int& readsAfterEnd_;
+    bool ended_ = false;
+    std::size_t position_ = 0;
   };
+  int readsAfterEnd = 0;
   std::ostringstream console;
   Converter converter(nullptr, console);
-  EXPECT_EQ(converter.loadPdb(std::make_unique<GrowingSource>()), 0);
-  EXPECT_EQ(converter.molecule->atomCount, 2);
+  EXPECT_EQ(converter.loadPdb(std::make_unique<RewrittenSource>(readsAfterEnd)), 0);
+  const Molecule& m = *converter.molecule;
+  ASSERT_EQ(m.atomCount, 3);
+  EXPECT_EQ(m.atoms[1].x, 2.0f);
+  EXPECT_EQ(m.atoms[0].bonds[Inferred][0], 1);
+  EXPECT_EQ(m.atoms[0].bonds[Covalent][0], 2);
+  EXPECT_EQ(m.maxX, 2.0f);
+  EXPECT_EQ(readsAfterEnd, 0);
 }
 
 }  // namespace

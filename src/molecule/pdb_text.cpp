@@ -1,0 +1,51 @@
+#include "molecule/pdb_text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "molecule/pdb_columns.h"
+
+namespace molworld {
+
+void RecordList::add(std::string_view record) {
+  std::size_t size = std::min<std::size_t>(record.size(), 255);
+  if (blocks_.empty() || used_.back() + 1 + size > kBlockSize) {
+    blocks_.emplace_back(new unsigned char[kBlockSize]);
+    used_.push_back(0);
+  }
+  unsigned char* at = blocks_.back().get() + used_.back();
+  at[0] = static_cast<unsigned char>(size);
+  std::memcpy(at + 1, record.data(), size);
+  used_.back() += 1 + size;
+  ++count_;
+}
+
+// A CONECT record names its own atom by its place in the table, which is
+// complete after the stop line: a record that names none there would be
+// passed over anyway.
+bool PdbText::namesAtomRead(std::string_view conect) const {
+  int own = integerField(conect, kConectOwnSerial);
+  return own >= 1 && std::size_t(own) <= atoms_.size();
+}
+
+bool PdbText::read(LineSource& source) {
+  constexpr std::size_t kMostAtoms = std::numeric_limits<std::int32_t>::max();
+  bool stopped = false;
+  for (std::string_view line; source.next(line);) {
+    RecordKind kind = classify(line);
+    if (stopped) {
+      if (kind == RecordKind::Conect && namesAtomRead(line)) conects_.add(line);
+    } else if (kind == RecordKind::Stop) {
+      stopped = true;
+      if (atoms_.size() == 0) break;
+    } else if (kind == RecordKind::Atom) {
+      if (atoms_.size() < kMostAtoms) atoms_.add(line);
+    } else if (kind == RecordKind::Conect) {
+      conects_.add(line);
+    }
+  }
+  return !source.failed();
+}
+
+}  // namespace molworld
