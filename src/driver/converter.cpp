@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <ostream>
 
 #include "driver/status.h"
+#include "output/gzip_sink.h"
 #include "surface/surface_input.h"
 #include "surface/triangle_reader.h"
 #include "vrml/world.h"
@@ -83,7 +85,7 @@ int Converter::convert(const std::string& outputPath, int displayMode, const cha
   if (outputOverwritesNeededFile(outputPath, displayMode))
     molecule->openOutput(std::unique_ptr<OutputSink>());  // as if it could not be opened
   else
-    molecule->openOutput(outputPath, openMode);
+    molecule->openOutput(GzipSink::open(outputPath, openMode, displayMode));
   return writeOpenedOutput(displayMode);
 }
 
@@ -103,10 +105,17 @@ int Converter::convert(std::unique_ptr<OutputSink> sink, int displayMode) {
 
 int Converter::writeOpenedOutput(int displayMode) {
   if (molecule->status == kOutputTrouble) status = kOutputTrouble;
-  writeWorld(*this, displayMode);
+  // A writer that runs out of memory stops there; the file still gets
+  // what was written, completed, and the conversion says why it stopped.
+  try {
+    writeWorld(*this, displayMode);
+  } catch (const std::bad_alloc&) {
+    status = kNoMemory;
+  }
   // The file is complete only once the gzip stream is closed: a write or
   // close error there is a failed conversion, not a truncated success.
-  if (!molecule->output->finish()) status = kOutputTrouble;
+  OutputSink& output = *molecule->output;
+  if (!output.finish()) status = output.outOfMemory() ? kNoMemory : kOutputTrouble;
   return 0;
 }
 
