@@ -54,7 +54,9 @@ ConversionStatus Converter::loadPdb(std::unique_ptr<LineSource> source) {
 
 // A read error in any pass (a gzip stream cut short, a failing disk) would
 // silently leave out atoms or bonds: the input is then refused as a whole.
-ConversionStatus Converter::loadOpenedInput() {
+// Running out of memory in any step (the bond search's grid, a long line)
+// ends as a table that cannot be had does: no atoms, status -10.
+ConversionStatus Converter::loadOpenedInput() try {
   Molecule& m = *molecule;
   m.atomCount = m.countAtoms();
   if (m.input->failed()) return refuseInput();
@@ -70,15 +72,22 @@ ConversionStatus Converter::loadOpenedInput() {
   m.findBonds();
   if (m.input->failed()) return refuseInput();
   return 0;
+} catch (const std::bad_alloc&) {
+  dropAtoms();
+  return kNoMemory;
 }
 
 ConversionStatus Converter::refuseInput() {
+  dropAtoms();
+  molecule->status = kInputTrouble;
+  return kInputTrouble;
+}
+
+void Converter::dropAtoms() {
   Molecule& m = *molecule;
   m.atoms.reset();
   m.atomCount = 0;
   m.maxX = m.maxY = m.maxZ = m.minX = m.minY = 0;
-  m.status = kInputTrouble;
-  return kInputTrouble;
 }
 
 int Converter::convert(const std::string& outputPath, int displayMode, const char* openMode) {

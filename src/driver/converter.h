@@ -110,6 +110,8 @@ class Converter {
   ConversionStatus loadOpenedInput();
   // Drops what was read of an input that failed; returns -4.
   ConversionStatus refuseInput();
+  // Empties the table and the bounding box.
+  void dropAtoms();
   int writeOpenedOutput(int displayMode);
   bool outputOverwritesNeededFile(const std::string& outputPath, int displayMode) const;
 
