@@ -2,13 +2,14 @@
 // collection in every display mode, each world compressed as the world
 // compressor would (whole below a block, else in 1 MiB blocks joined into
 // one stream) at every libdeflate level, against zlib's level 9 in one
-// stream. Prints, per mode and per path, the worst size ratio of each level
+// stream. Worlds below kTinyWorld, which zlib itself compresses, are left
+// out. Prints, per mode and per path, the worst size ratio of each level
 // and the world it occurs in, and each level's speed against zlib level 9
 // over all those worlds.
 //
 //   build/deflate_levels [--max-near-optimal-mb 50]
 //
-// Run from the build folder: SURFACE needs ./surf. Levels 10 to 12 are
+// Run in a folder holding ./surf (a link to build/surf) for SURFACE. Levels 10 to 12 are
 // slower than zlib itself; worlds past --max-near-optimal-mb skip them.
 // Takes several minutes on 15 cores (the SURFACE worlds of the large
 // structures reach 530 MB).
@@ -31,6 +32,7 @@
 #include "output/block_deflater.h"
 #include "output/deflate_join.h"
 #include "output/output_sink.h"
+#include "output/world_levels.h"
 
 namespace molworld {
 namespace {
@@ -120,6 +122,7 @@ int main(int argc, char** argv) {
   for (int mode = 1; mode <= 4; ++mode) {
     for (const fs::path& pdb : files) {
       const std::string text = worldText(pdb, mode);
+      if (text.size() < kTinyWorld) continue;
       auto start = std::chrono::steady_clock::now();
       const double zlibSize = static_cast<double>(zlibNine(text));
       const double zlibTime = seconds(start);
@@ -145,13 +148,15 @@ int main(int argc, char** argv) {
     }
   }
   const char* modes[] = {"", "SPACEFILL", "BALLANDSTICK", "WIREFRAME", "SURFACE"};
-  std::printf("| mode | path | level | worst size / zlib 9 | in | speed / zlib 9 |\n|---|---|---|---|---|---|\n");
+  std::printf(
+      "| mode | path | level | worst size / zlib 9 | in | speed / zlib 9 |\n|---|---|---|---|---|---|\n");
   for (auto& [key, tally] : tallies)
     for (int level = 1; level <= kLevels; ++level) {
       if (tally.worst[level].world.empty()) continue;
       double zlib = level > 9 ? tally.zlibSecondsAll : tally.zlibSeconds;
       std::printf("| %s | %s | %d | %.4f | %s | %.1fx |\n", modes[key.first], paths[key.second], level,
-                  tally.worst[level].ratio, tally.worst[level].world.c_str(), zlib / tally.levelSeconds[level]);
+                  tally.worst[level].ratio, tally.worst[level].world.c_str(),
+                  zlib / tally.levelSeconds[level]);
     }
   return 0;
 }

@@ -27,7 +27,7 @@ class Converter {
 
   // Loads atoms and bonds; returns 0, -2 (no atom record), -4 (input not
   // opened, or a read error in any pass: then no atoms are kept) or -10
-  // (no memory for the atom table).
+  // (no memory for the atom table or the bond search: no atoms are kept).
   ConversionStatus loadPdb(const std::string& path);
   // Loads from an already open source; the same results.
   ConversionStatus loadPdb(std::unique_ptr<LineSource> source);
@@ -35,7 +35,9 @@ class Converter {
   // Opens the output, writes the world in displayMode and completes the
   // file; status -5 when the output cannot be opened, written or closed, or
   // when it names a file the run still needs: the input, or in SURFACE mode
-  // one of the scratch files (the output is then not opened at all).
+  // one of the scratch files (the output is then not opened at all); -10
+  // when memory runs out on the way (the file then ends where the writing
+  // stopped, complete as gzip).
   int convert(const std::string& outputPath, int displayMode, const char* openMode);
   // The same into an already open sink.
   int convert(std::unique_ptr<OutputSink> sink, int displayMode);

@@ -68,7 +68,8 @@ struct BlockDeflater::Compressor {
 
   void compress(Slot& slot) const {
     std::size_t room = outputCapacity() - DeflateJoiner::kGrowth;
-    std::size_t size = libdeflate_deflate_compress(deflater, slot.text.get(), slot.size, slot.out.get(), room);
+    std::size_t size =
+        libdeflate_deflate_compress(deflater, slot.text.get(), slot.size, slot.out.get(), room);
     if (size != 0 && !slot.last) size = joiner->continueStream(slot.out.get(), size);
     slot.outSize = size;
     slot.ok = size != 0;

@@ -114,9 +114,9 @@ bool GzipSink::close() {
 // level, or zlib's own stream for a tiny world and when libdeflate's
 // memory cannot be had.
 bool GzipSink::compressWhole() {
-  int level = options_.level > 0                 ? options_.level
-              : pending_.size() < kTinyWorld    ? 0
-                                                : worldLevels(options_.displayMode).oneBuffer;
+  int level = options_.level > 0             ? options_.level
+              : pending_.size() < kTinyWorld ? 0
+                                             : worldLevels(options_.displayMode).oneBuffer;
   int result = level > 0 ? compressWithLibdeflate(level) : -1;
   if (result >= 0) return result == 1;
   if (!startZlib()) {
@@ -132,7 +132,8 @@ int GzipSink::compressWithLibdeflate(int level) {
   if (deflater == nullptr) return -1;
   std::size_t room = libdeflate_deflate_compress_bound(deflater, pending_.size());
   std::unique_ptr<char[]> out(new (std::nothrow) char[room]);
-  std::size_t size = out ? libdeflate_deflate_compress(deflater, pending_.data(), pending_.size(), out.get(), room) : 0;
+  std::size_t size =
+      out ? libdeflate_deflate_compress(deflater, pending_.data(), pending_.size(), out.get(), room) : 0;
   libdeflate_free_compressor(deflater);
   if (size == 0) return -1;
   std::uint32_t crc = static_cast<std::uint32_t>(libdeflate_crc32(0, pending_.data(), pending_.size()));

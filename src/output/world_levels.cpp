@@ -2,19 +2,21 @@
 
 namespace molworld {
 
-// Worst size against zlib level 9 over the shared collection, per level
+// Worst size against zlib level 9 over the shared collection at the levels
 // chosen (one buffer / blocks): SPACEFILL 0.999 (an mmCIF file read as PDB
-// text, whose nodes are all alike; 0.974 for PDB files) / 0.968,
-// BALLANDSTICK 0.999 / 0.966, WIREFRAME 0.967 / 0.934, SURFACE 0.989 /
-// 0.896. One level less fails on some world in every row.
+// text, whose nodes are all alike; PDB files 0.975) / 0.968, BALLANDSTICK
+// 0.999 (the same; 0.957) / 0.966, WIREFRAME 0.988 / 0.934, SURFACE 0.989 /
+// 0.896. Each is the fastest level that stays 1% below zlib, or, where only
+// the near-optimal levels 10 to 12 (slower than zlib itself) would, the
+// fastest that is no larger.
 WorldLevels worldLevels(int displayMode) {
-  switch (displayMode) {
-    case 1: return {9, 8};  // SPACEFILL
-    case 2: return {9, 8};  // BALLANDSTICK
-    case 3: return {8, 5};  // WIREFRAME
-    case 4: return {6, 5};  // SURFACE
-    default: return {9, 8};
-  }
+  constexpr WorldLevels kByMode[] = {
+      {9, 8},  // SPACEFILL
+      {9, 8},  // BALLANDSTICK
+      {7, 5},  // WIREFRAME
+      {6, 5},  // SURFACE
+  };
+  return displayMode >= 1 && displayMode <= 4 ? kByMode[displayMode - 1] : kByMode[0];
 }
 
 }  // namespace molworld

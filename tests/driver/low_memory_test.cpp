@@ -38,7 +38,8 @@ Limits loadingLimits(const fs::path& pdb, const fs::path& dir) {
   Limits limits{4 * kMiB, 1024 * kMiB};
   while (limits.loads - limits.fails > kMiB / 2) {
     std::size_t middle = (limits.fails + limits.loads) / 2;
-    (runLimited(middle, {pdb.string(), "frame.gz", "0"}, dir).exitCode == 0 ? limits.loads : limits.fails) = middle;
+    (runLimited(middle, {pdb.string(), "frame.gz", "0"}, dir).exitCode == 0 ? limits.loads : limits.fails) =
+        middle;
   }
   return limits;
 }
@@ -78,7 +79,8 @@ TEST(LowMemory, EveryLimitEndsInAWholeWorldOrTheMemoryError) {
     for (int mode = 1; mode <= 3; ++mode) {
       SCOPED_TRACE("mode " + std::to_string(mode) + ", ulimit -v " + std::to_string(loads + extra * kMiB));
       fs::remove(dir / "world.gz");
-      auto result = runLimited(loads + extra * kMiB, {pdb.string(), "world.gz", std::to_string(mode)}, dir.path());
+      auto result =
+          runLimited(loads + extra * kMiB, {pdb.string(), "world.gz", std::to_string(mode)}, dir.path());
       EXPECT_EQ(result.err, "");
       if (result.exitCode == 0) {
         EXPECT_NE(result.out.find("Successful conversion.\n"), std::string::npos) << result.out;

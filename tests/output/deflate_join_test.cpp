@@ -41,7 +41,8 @@ std::string inflated(const Bytes& bytes) {
   }
   bool whole = result == Z_STREAM_END && z.avail_in == 0;
   inflateEnd(&z);
-  return whole ? text : "? zlib result " + std::to_string(result) + " with " + std::to_string(z.avail_in) + " left";
+  return whole ? text
+               : "? zlib result " + std::to_string(result) + " with " + std::to_string(z.avail_in) + " left";
 }
 
 // Text of the given size: numbers and node words, compressible as worlds
@@ -53,7 +54,8 @@ std::string sampleText(std::size_t size, bool random, std::uint32_t seed) {
     if (random) {
       text.push_back(static_cast<char>(generator()));
     } else {
-      text += "\t\t\t" + std::to_string(generator() % 100000) + " " + std::to_string(generator() % 977) + " ,\n";
+      text +=
+          "\t\t\t" + std::to_string(generator() % 100000) + " " + std::to_string(generator() % 977) + " ,\n";
     }
   }
   text.resize(size);
@@ -73,9 +75,13 @@ TEST(DeflateJoiner, ContinuedPiecesFormOneStream) {
     int level;
   };
   const std::vector<Row> rows = {
-      {"empty", 0, false, 6},          {"one byte", 1, false, 1},     {"short", 100, false, 12},
-      {"several blocks", 400000, false, 5}, {"random, stored", 70000, true, 6},
-      {"no compression", 5000, false, 0},   {"near-optimal", 200000, false, 10},
+      {"empty", 0, false, 6},
+      {"one byte", 1, false, 1},
+      {"short", 100, false, 12},
+      {"several blocks", 400000, false, 5},
+      {"random, stored", 70000, true, 6},
+      {"no compression", 5000, false, 0},
+      {"near-optimal", 200000, false, 10},
   };
   DeflateJoiner joiner;
   ASSERT_TRUE(joiner.ready());

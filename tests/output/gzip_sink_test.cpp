@@ -23,7 +23,9 @@ namespace fs = std::filesystem;
 constexpr std::size_t kBlock = BlockDeflater::kBlockSize;
 constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
 
-GzipOptions whole(int level = GzipOptions::kByDisplayMode) { return {.level = level, .blockThreshold = kNever}; }
+GzipOptions whole(int level = GzipOptions::kByDisplayMode) {
+  return {.level = level, .blockThreshold = kNever};
+}
 GzipOptions blocks(unsigned threads, int level = GzipOptions::kByDisplayMode) {
   return {.level = level, .threads = threads, .blockThreshold = 0};
 }
@@ -96,8 +98,8 @@ void expectOtherReadersAgree(const std::vector<fs::path>& files, const std::stri
     return;
   }
   EXPECT_EQ(python->exitCode, 0) << python->err;
-  EXPECT_TRUE(python->out == expected) << "Python read " << python->out.size() << " bytes, expected "
-                                       << expected.size();
+  EXPECT_TRUE(python->out == expected)
+      << "Python read " << python->out.size() << " bytes, expected " << expected.size();
 }
 
 // Every back end at the sizes around a block: the same text back from one
@@ -108,8 +110,12 @@ TEST(GzipSink, EveryBackEndRoundTripsAtBlockBoundaries) {
     std::size_t size;
   };
   const std::vector<Size> sizes = {
-      {"empty", 0},          {"one byte", 1},           {"tiny", kTinyWorld - 1},
-      {"block - 1", kBlock - 1}, {"one block", kBlock}, {"block + 1", kBlock + 1},
+      {"empty", 0},
+      {"one byte", 1},
+      {"tiny", kTinyWorld - 1},
+      {"block - 1", kBlock - 1},
+      {"one block", kBlock},
+      {"block + 1", kBlock + 1},
       {"several blocks", 3 * kBlock + 12345},
   };
   struct Path {
@@ -200,8 +206,8 @@ TEST(GzipSink, ModesChooseTheBackEnd) {
     bool worldCompressor;
     char extraFlags;
   };
-  const std::vector<Row> rows = {{"w9", true, 2}, {"wb9", true, 2}, {"w1", false, 4},
-                                 {"w5", false, 0}, {"wb9h", false, 2}};
+  const std::vector<Row> rows = {
+      {"w9", true, 2}, {"wb9", true, 2}, {"w1", false, 4}, {"w5", false, 0}, {"wb9h", false, 2}};
   const std::string text = worldLikeText(3 * kBlock);
   testing::TempDir dir;
   for (const Row& row : rows) {
