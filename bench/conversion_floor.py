@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
-"""Whole conversions against the single-core floor of their compression.
+"""Whole conversions against the floor of their compression and against PyMOL.
 
-For each input and display mode: the wall time of `molworld` (SURFACE with
-./surf, in a scratch folder of its own), then the time `gzip -9` alone takes
-over the same decompressed world. The ratio says how far the conversion is
-from one core's compression of its output; on a machine with more cores the
-parallel writer should beat the floor.
+For each input and display mode, in rounds that alternate the programs:
+the wall time of `molworld` (SURFACE with ./surf, in a scratch folder of its
+own) on each core set asked for; PyMOL's VRML export of the same file in the
+matching representation on the same cores (`pymol -cq`, where installed:
+Debian pymol); and the floor, one zlib level-9 pass over molworld's own
+(unpacked) world, `pigz -9 -p 1`, on one core. Medians of the rounds.
 
-    bench/conversion_floor.py build [--cores 0,1] [--runs 3] [--pdb FILE ...]
+    bench/conversion_floor.py build [--cores 0,1 all] [--runs 3] [--pdb FILE ...]
 
-Without --pdb it uses ../shared/pdb/2btv.pdb (the largest real file) and a
-synthetic assembly of 100,000 atoms made of shifted copies of it.
+Without --pdb it uses ../shared/pdb/2btv.pdb (the largest real file, 49,061
+atoms) and big88k, an assembly of 88,512 atoms made of shifted copies of it.
 """
 import argparse
 import gzip
@@ -23,6 +24,14 @@ import tempfile
 import time
 
 MODES = {1: "SPACEFILL", 2: "BALLANDSTICK", 3: "WIREFRAME", 4: "SURFACE"}
+
+# What PyMOL shows for each mode before it saves the scene as VRML.
+PYMOL_SHOW = {
+    1: "show spheres",
+    2: "show sticks\nshow spheres\nset sphere_scale, 0.25",
+    3: "show lines",
+    4: "show surface",
+}
 
 
 def synthetic_assembly(source, atoms, path):
@@ -41,33 +50,56 @@ def synthetic_assembly(source, atoms, path):
         out.write("END\n")
 
 
-def timed(command, cwd, cores):
-    if cores:
-        command = ["taskset", "-c", cores] + command
+def pinned(command, cores):
+    return command if cores == "all" else ["taskset", "-c", cores] + command
+
+
+def timed(command, cwd, env=None):
     start = time.perf_counter()
-    subprocess.run(command, cwd=cwd, check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(command, cwd=cwd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
     return time.perf_counter() - start
 
 
-def measure(build, pdb, mode, cores, runs):
+def pymol_command(work, pdb, mode):
+    """The pymol run for mode, or None when PyMOL is not installed."""
+    if shutil.which("pymol", path="/usr/bin:/bin") is None:
+        return None
+    script = os.path.join(work, f"export{mode}.pml")
+    with open(script, "w") as out:
+        out.write(f"load {pdb}, m\nhide everything\n{PYMOL_SHOW[mode]}\nsave {work}/pymol.wrl\n")
+    return ["pymol", "-cq", script]
+
+
+def measure(build, pdb, mode, core_sets, runs):
+    """Median seconds per program: molworld per core set, PyMOL per core set, the floor."""
     with tempfile.TemporaryDirectory(prefix="molworld-floor-") as work:
         os.symlink(os.path.join(build, "surf"), os.path.join(work, "surf"))
         world = os.path.join(work, "world.wrl.gz")
-        total = statistics.median(
-            timed([os.path.join(build, "molworld"), pdb, world, str(mode)], work, cores)
-            for _ in range(runs))
         plain = os.path.join(work, "world.wrl")
-        with gzip.open(world) as src, open(plain, "wb") as dst:
-            shutil.copyfileobj(src, dst, 1 << 20)
+        molworld = [os.path.join(build, "molworld"), pdb, world, str(mode)]
+        # Debian's pymol script runs the system Python, whatever else is first on PATH.
+        pymol_env = dict(os.environ, PATH="/usr/bin:/bin")
+        pymol = pymol_command(work, pdb, mode)
+        times = {}
+        for _ in range(runs):
+            for cores in core_sets:
+                times.setdefault(("molworld", cores), []).append(timed(pinned(molworld, cores), work))
+                if pymol:
+                    times.setdefault(("pymol", cores), []).append(timed(pinned(pymol, cores), work, pymol_env))
+            if not os.path.exists(plain):
+                with gzip.open(world) as src, open(plain, "wb") as dst:
+                    shutil.copyfileobj(src, dst, 1 << 20)
+            floor = ["sh", "-c", 'exec pigz -9 -p 1 -c "$0" > /dev/null', plain]
+            times.setdefault(("floor", "0"), []).append(timed(pinned(floor, "0"), work))
         size = os.path.getsize(plain)
-        floor = timed(["sh", "-c", f'gzip -9 -c "$0" > /dev/null', plain], work, "0")
-        return total, floor, size
+        return {key: statistics.median(values) for key, values in times.items()}, size
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build")
-    parser.add_argument("--cores", default="", help="taskset CPU list for molworld, e.g. 0,1")
+    parser.add_argument("--cores", nargs="+", default=["0,1", "all"],
+                        help="taskset CPU lists for molworld and PyMOL ('all': no taskset)")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--pdb", nargs="*")
     parser.add_argument("--modes", default="1,2,3,4")
@@ -80,17 +112,26 @@ def main():
         if not pdbs:
             if not os.path.exists(largest):
                 sys.exit("../shared/pdb/2btv.pdb is absent: give inputs with --pdb")
-            assembly = os.path.join(inputs, "assembly-100k.pdb")
-            synthetic_assembly(largest, 100_000, assembly)
+            assembly = os.path.join(inputs, "big88k.pdb")
+            synthetic_assembly(largest, 88_512, assembly)
             pdbs = [largest, assembly]
-        cores = args.cores or f"all {os.cpu_count()}"
-        print(f"| input | mode | world MB | molworld s ({cores} cores) | gzip -9 s | ratio |")
-        print("|---|---|---|---|---|---|")
+        names = {c: (f"{os.cpu_count()} cores" if c == "all" else f"cores {c}") for c in args.cores}
+        head = ["input", "mode", "world MB", "pigz -9 -p 1 s"]
+        for c in args.cores:
+            head += [f"molworld s ({names[c]})", "/ pigz", f"PyMOL s ({names[c]})", "molworld / PyMOL"]
+        print("| " + " | ".join(head) + " |")
+        print("|" + "---|" * len(head))
         for pdb in pdbs:
             for mode in map(int, args.modes.split(",")):
-                total, floor, size = measure(build, os.path.abspath(pdb), mode, args.cores, args.runs)
-                print(f"| {os.path.basename(pdb)} | {MODES[mode]} | {size / 1e6:.1f} | "
-                      f"{total:.2f} | {floor:.2f} | {total / floor:.2f} |", flush=True)
+                t, size = measure(build, os.path.abspath(pdb), mode, args.cores, args.runs)
+                floor = t[("floor", "0")]
+                row = [os.path.basename(pdb), MODES[mode], f"{size / 1e6:.1f}", f"{floor:.2f}"]
+                for c in args.cores:
+                    ours = t[("molworld", c)]
+                    theirs = t.get(("pymol", c))
+                    row += [f"{ours:.2f}", f"{ours / floor:.2f}"]
+                    row += [f"{theirs:.2f}", f"{ours / theirs:.2f}"] if theirs else ["-", "-"]
+                print("| " + " | ".join(row) + " |", flush=True)
 
 
 if __name__ == "__main__":

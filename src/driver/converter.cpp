@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <ostream>
 
 #include "driver/status.h"
@@ -39,10 +40,10 @@ StagedFile openStaged(const std::string& path) {
   return file;
 }
 
-// The world into the staged file; none when zlib cannot take it.
-std::unique_ptr<OutputSink> gzipInto(StagedFile& file, const char* openMode) {
+// The world into the staged file; none when no sink can be made.
+std::unique_ptr<OutputSink> gzipInto(StagedFile& file, const char* openMode, int displayMode) {
   if (file.descriptor() < 0) return nullptr;
-  std::unique_ptr<OutputSink> sink = GzipSink::adopt(file.descriptor(), openMode);
+  std::unique_ptr<OutputSink> sink = GzipSink::adopt(file.descriptor(), openMode, displayMode);
   if (sink) file.releaseDescriptor();
   return sink;
 }
@@ -73,8 +74,10 @@ ConversionStatus Converter::loadPdb(std::unique_ptr<LineSource> source) {
 
 // The input is read whole, once, before anything is counted: a read error
 // (a gzip stream cut short, a failing disk) refuses it as a whole, and a file
-// rewritten during the run cannot give passes that disagree.
-ConversionStatus Converter::loadOpenedInput() {
+// rewritten during the run cannot give passes that disagree. Running out of
+// memory in any step (the bond search's grid) ends as a table that cannot
+// be had does: no atoms, status -10.
+ConversionStatus Converter::loadOpenedInput() try {
   Molecule& m = *molecule;
   switch (m.readInput()) {
     case InputResult::Read: break;
@@ -93,15 +96,22 @@ ConversionStatus Converter::loadOpenedInput() {
   console << "DEBUG: Got atom list." << std::endl;
   m.findBonds();
   return 0;
+} catch (const std::bad_alloc&) {
+  dropAtoms();
+  return kNoMemory;
 }
 
 ConversionStatus Converter::refuseInput() {
+  dropAtoms();
+  molecule->status = kInputTrouble;
+  return kInputTrouble;
+}
+
+void Converter::dropAtoms() {
   Molecule& m = *molecule;
   m.atoms.reset();
   m.atomCount = 0;
   m.maxX = m.maxY = m.maxZ = m.minX = m.minY = 0;
-  m.status = kInputTrouble;
-  return kInputTrouble;
 }
 
 int Converter::convert(const std::string& outputPath, int displayMode, const char* openMode) {
@@ -116,15 +126,15 @@ int Converter::convert(const std::string& outputPath, int displayMode, const cha
     return 0;
   }
   StagedFile file = openStaged(outputPath);
-  molecule->openOutput(gzipInto(file, openMode));
+  molecule->openOutput(gzipInto(file, openMode, displayMode));
   bool complete = writeOpenedOutput(displayMode);
   // Only a whole world replaces the earlier file; a failed input still
   // gives one (the frame), a failed write never does.
   StopSignalsHeld held;
-  if (!complete || !file.commit()) {
+  if (!complete)
     file.discard();
+  else if (!file.commit())
     status = kOutputTrouble;
-  }
   removeOnStop(nullptr);
   return 0;
 }
@@ -150,11 +160,18 @@ int Converter::convert(std::unique_ptr<OutputSink> sink, int displayMode) {
 
 bool Converter::writeOpenedOutput(int displayMode) {
   if (molecule->status == kOutputTrouble) status = kOutputTrouble;
-  writeWorld(*this, displayMode);
+  // A writer that runs out of memory stops there; the file still gets
+  // what was written, completed, and the conversion says why it stopped.
+  try {
+    writeWorld(*this, displayMode);
+  } catch (const std::bad_alloc&) {
+    status = kNoMemory;
+  }
   // The file is complete only once the gzip stream is closed: a write or
   // close error there is a failed conversion, not a truncated success.
-  if (molecule->output->finish() && molecule->status != kOutputTrouble) return true;
-  status = kOutputTrouble;
+  OutputSink& output = *molecule->output;
+  if (output.finish() && molecule->status != kOutputTrouble) return true;
+  status = output.outOfMemory() ? kNoMemory : kOutputTrouble;
   return false;
 }
 

@@ -28,7 +28,8 @@ class Converter {
   // Loads atoms and bonds from a PDB or mmCIF file; returns 0, -2 (no atom
   // record, or mmCIF that cannot be parsed), -4 (input not opened, no
   // regular file, or a read error: then no atoms are kept) or -10 (no
-  // memory for the atom table or the text it is read from).
+  // memory for the atom table, the text it is read from or the bond search:
+  // no atoms are kept).
   ConversionStatus loadPdb(const std::string& path);
   // Loads from an already open source; the same results.
   ConversionStatus loadPdb(std::unique_ptr<LineSource> source);
@@ -37,9 +38,10 @@ class Converter {
   // file; status -5 when the output cannot be opened, written or closed, or
   // when it names a file the run still needs: the input, the surface
   // program, or in SURFACE mode one of the scratch files (the output is then
-  // not opened at all). A write mode ("w9") writes under a temporary name
-  // beside the file and renames it into place once whole, so that a -5 (or
-  // a stop) leaves an earlier file as it was.
+  // not opened at all); -10 when memory runs out on the way (the world then
+  // ends where the writing stopped, complete as gzip). A write mode ("w9")
+  // writes under a temporary name beside the file and renames it into place
+  // once whole, so that a -5 (or a stop) leaves an earlier file as it was.
   int convert(const std::string& outputPath, int displayMode, const char* openMode);
   // The same into an already open sink.
   int convert(std::unique_ptr<OutputSink> sink, int displayMode);
@@ -114,6 +116,8 @@ class Converter {
   ConversionStatus loadOpenedInput();
   // Drops what was read of an input that failed; returns -4.
   ConversionStatus refuseInput();
+  // Empties the table and the bounding box.
+  void dropAtoms();
   // Writes the world and completes the output; false when it is not whole.
   bool writeOpenedOutput(int displayMode);
   bool outputOverwritesNeededFile(const std::string& outputPath, int displayMode) const;

@@ -1,10 +1,17 @@
 #include "output/block_deflater.h"
 
+#include <libdeflate.h>
 #include <sched.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <system_error>
+#include <cstring>
+#include <new>
+#include <string>
+#include <thread>
+
+#include "output/deflate_join.h"
+#include "output/gzip_format.h"
 
 namespace molworld {
 namespace {
@@ -13,90 +20,118 @@ namespace {
 // batch scheduler gets two workers, not one per core of the machine.
 unsigned usableCores() {
   cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// The gzip header as zlib writes it: no name, no time, the extra flags of
-// the level (2 at level 9, 4 at level 1) and the operating system "Unix".
-std::string gzipHeader(int level) {
-  char extraFlags = level == 9 ? 2 : level == 1 ? 4 : 0;
-  return std::string{'\x1f', '\x8b', 8, 0, 0, 0, 0, 0, extraFlags, 3};
+// A worker needs little stack: its large buffers are on the heap. The
+// usual 8 MiB reservation per thread would spend a tight address space
+// (ulimit -v) on nothing.
+constexpr std::size_t kWorkerStack = 256 * 1024;
+
+bool startThread(pthread_t& thread, void* (*body)(void*), void* argument) {
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) != 0) return false;
+  bool started = pthread_attr_setstacksize(&attributes, kWorkerStack) == 0 &&
+                 pthread_create(&thread, &attributes, body, argument) == 0;
+  pthread_attr_destroy(&attributes);
+  return started;
 }
 
-void appendLittleEndian(std::string& out, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+// Room for any block compressed by any level, and for the joint.
+std::size_t outputCapacity() {
+  return libdeflate_deflate_compress_bound(nullptr, BlockDeflater::kBlockSize) + DeflateJoiner::kGrowth;
 }
-
-// Raw deflate with the window and memory level that gzopen uses.
-class RawDeflate {
- public:
-  explicit RawDeflate(int level) { ok_ = deflateInit2(&z_, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
-  ~RawDeflate() {
-    if (ok_) deflateEnd(&z_);
-  }
-  RawDeflate(const RawDeflate&) = delete;
-  RawDeflate& operator=(const RawDeflate&) = delete;
-
-  // The deflated block: ends on a byte boundary, or with the final block
-  // when last. Returns false when zlib fails.
-  bool compress(std::string_view dictionary, std::string_view text, bool last, std::string& out) {
-    if (!ok_ || deflateReset(&z_) != Z_OK) return false;
-    if (!dictionary.empty() &&
-        deflateSetDictionary(&z_, bytes(dictionary), static_cast<uInt>(dictionary.size())) != Z_OK)
-      return false;
-    z_.next_in = const_cast<Bytef*>(bytes(text));
-    z_.avail_in = static_cast<uInt>(text.size());
-    int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
-    out.resize(deflateBound(&z_, text.size()) + 16);
-    std::size_t have = 0;
-    for (;;) {
-      z_.next_out = reinterpret_cast<Bytef*>(out.data() + have);
-      z_.avail_out = static_cast<uInt>(out.size() - have);
-      int result = deflate(&z_, flush);
-      have = out.size() - z_.avail_out;
-      if (result == Z_STREAM_ERROR) return false;
-      if (last ? result == Z_STREAM_END : z_.avail_out != 0) break;
-      out.resize(out.size() * 2);
-    }
-    out.resize(have);
-    return true;
-  }
-
- private:
-  static const Bytef* bytes(std::string_view text) { return reinterpret_cast<const Bytef*>(text.data()); }
-  z_stream z_{};
-  bool ok_ = false;
-};
 
 }  // namespace
 
-struct BlockDeflater::Job {
-  std::string dictionary;
-  std::string text;
-  bool last = false;
-  std::string compressed;
+// One block of text and its compressed form; done is guarded by the mutex.
+struct BlockDeflater::Slot {
+  std::unique_ptr<unsigned char[]> text;
+  std::unique_ptr<unsigned char[]> out;
+  std::size_t size = 0;
+  std::size_t outSize = 0;
   std::uint32_t crc = 0;
+  bool last = false;
   bool ok = false;
   bool done = false;
+};
 
-  void compress(RawDeflate& deflater) {
-    ok = deflater.compress(dictionary, text, last, compressed);
-    crc = static_cast<std::uint32_t>(
-        crc32(0, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+// What one thread compresses with. Everything is allocated by the thread
+// that sets it up; compressing allocates nothing.
+struct BlockDeflater::Compressor {
+  BlockDeflater* owner = nullptr;
+  libdeflate_compressor* deflater = nullptr;
+  std::unique_ptr<DeflateJoiner> joiner;
+
+  ~Compressor() { libdeflate_free_compressor(deflater); }
+
+  void compress(Slot& slot) const {
+    std::size_t room = outputCapacity() - DeflateJoiner::kGrowth;
+    std::size_t size =
+        libdeflate_deflate_compress(deflater, slot.text.get(), slot.size, slot.out.get(), room);
+    if (size != 0 && !slot.last) size = joiner->continueStream(slot.out.get(), size);
+    slot.outSize = size;
+    slot.ok = size != 0;
+    slot.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, slot.text.get(), slot.size));
   }
 };
 
-BlockDeflater::BlockDeflater(Writer writer, int level, unsigned threads)
-    : writer_(std::move(writer)), level_(level) {
-  if (threads == 0) threads = usableCores();
-  maxInFlight_ = 2 * threads;
-  current_.reserve(kBlockSize);
+BlockDeflater::BlockDeflater(Writer writer, int level) : writer_(std::move(writer)), level_(level) {}
+
+std::unique_ptr<BlockDeflater> BlockDeflater::create(Writer writer, int level, unsigned threads) {
+  if (threads == kEveryCore) threads = usableCores();
+  std::unique_ptr<BlockDeflater> blocks(new (std::nothrow) BlockDeflater(std::move(writer), level));
+  if (!blocks) return nullptr;
   try {
-    for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { work(); });
-  } catch (const std::system_error&) {
-    // Fewer threads than asked for; with none at all, submit compresses.
+    // Reserved up front: once a thread runs, nothing may fail to be recorded.
+    blocks->compressors_.reserve(threads);
+    blocks->slots_.reserve(2 * threads);
+    blocks->threads_.reserve(threads);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
   }
+  while (blocks->workers() < threads && blocks->addWorker()) {
+  }
+  if (blocks->workers() == 0 && !(blocks->addCompressor() && blocks->addSlot())) return nullptr;
+  return blocks;
+}
+
+// A compressor, two blocks and a thread; nothing is kept when any of them
+// cannot be had.
+bool BlockDeflater::addWorker() {
+  std::size_t slots = slots_.size();
+  if (addCompressor() && addSlot() && addSlot()) {
+    pthread_t thread;
+    if (startThread(thread, &BlockDeflater::work, compressors_.back().get())) {
+      threads_.push_back(thread);
+      return true;
+    }
+  }
+  if (compressors_.size() > threads_.size()) compressors_.pop_back();
+  slots_.resize(slots);
+  return false;
+}
+
+bool BlockDeflater::addCompressor() {
+  std::unique_ptr<Compressor> compressor(new (std::nothrow) Compressor);
+  if (!compressor) return false;
+  compressor->owner = this;
+  compressor->deflater = libdeflate_alloc_compressor(level_);
+  compressor->joiner.reset(new (std::nothrow) DeflateJoiner);
+  if (compressor->deflater == nullptr || !compressor->joiner || !compressor->joiner->ready()) return false;
+  compressors_.push_back(std::move(compressor));
+  return true;
+}
+
+bool BlockDeflater::addSlot() {
+  std::unique_ptr<Slot> slot(new (std::nothrow) Slot);
+  if (!slot) return false;
+  slot->text.reset(new (std::nothrow) unsigned char[kBlockSize]);
+  slot->out.reset(new (std::nothrow) unsigned char[outputCapacity()]);
+  if (!slot->text || !slot->out) return false;
+  slots_.push_back(std::move(slot));
+  return true;
 }
 
 BlockDeflater::~BlockDeflater() {
@@ -105,16 +140,18 @@ BlockDeflater::~BlockDeflater() {
     stopping_ = true;
   }
   workReady_.notify_all();
-  for (std::thread& worker : workers_) worker.join();
+  for (pthread_t thread : threads_) pthread_join(thread, nullptr);
 }
 
 bool BlockDeflater::add(std::string_view text) {
   while (good_ && !finished_ && !text.empty()) {
     // A full block waits for more text before it goes out, so that the
-    // last block is never empty unless the whole text is.
-    if (current_.size() == kBlockSize) submit(false);
-    std::size_t take = std::min(kBlockSize - current_.size(), text.size());
-    current_.append(text.substr(0, take));
+    // last block is never empty.
+    if (filling().size == kBlockSize) submit(false);
+    Slot& slot = filling();
+    std::size_t take = std::min(kBlockSize - slot.size, text.size());
+    std::memcpy(slot.text.get() + slot.size, text.data(), take);
+    slot.size += take;
     text.remove_prefix(take);
   }
   return good_;
@@ -124,84 +161,80 @@ bool BlockDeflater::finish() {
   if (finished_) return good_;
   if (good_) submit(true);
   finished_ = true;
-  while (!inFlight_.empty()) writeOldest();
-  std::string trailer;
-  appendLittleEndian(trailer, crc_);
-  appendLittleEndian(trailer, size_);
-  if (good_) good_ = writer_(trailer);
+  while (written_ < submitted_) writeOldest();
+  if (good_) good_ = writer_(gzipTrailer(crc_, size_));
   return good_;
 }
 
 void BlockDeflater::submit(bool last) {
-  auto job = std::make_unique<Job>();
-  job->dictionary = dictionary_;
-  job->text.swap(current_);
-  job->last = last;
-  std::size_t keep = std::min(kDictionarySize, job->text.size());
-  dictionary_.assign(job->text, job->text.size() - keep, keep);
-  current_.reserve(kBlockSize);
-  if (workers_.empty()) {
-    RawDeflate deflater(level_);
-    job->compress(deflater);
-    job->done = true;
+  Slot& slot = filling();
+  slot.last = last;
+  if (threads_.empty()) {
+    compressors_.front()->compress(slot);
+    slot.done = true;
+    ++submitted_;
+    ++taken_;
   } else {
-    std::lock_guard lock(mutex_);
-    todo_.push_back(job.get());
-  }
-  workReady_.notify_one();
-  inFlight_.push_back(std::move(job));
-  writeFinished();
-  while (inFlight_.size() > maxInFlight_) writeOldest();
-}
-
-// Waits for the oldest block in flight and writes it.
-void BlockDeflater::writeOldest() {
-  Job& oldest = *inFlight_.front();
-  {
-    std::unique_lock lock(mutex_);
-    jobDone_.wait(lock, [&] { return oldest.done; });
-  }
-  emit(oldest);
-  inFlight_.pop_front();
-}
-
-// Writes the blocks at the head of the queue that are already compressed.
-void BlockDeflater::writeFinished() {
-  while (!inFlight_.empty()) {
     {
       std::lock_guard lock(mutex_);
-      if (!inFlight_.front()->done) return;
+      slot.done = false;
+      ++submitted_;
     }
-    emit(*inFlight_.front());
-    inFlight_.pop_front();
+    workReady_.notify_one();
+  }
+  writeFinished();
+  // The next block to fill must have been written out.
+  while (submitted_ - written_ >= slots_.size()) writeOldest();
+}
+
+// Waits for the oldest block not yet written and writes it.
+void BlockDeflater::writeOldest() {
+  Slot& oldest = *slots_[written_ % slots_.size()];
+  {
+    std::unique_lock lock(mutex_);
+    blockDone_.wait(lock, [&] { return oldest.done; });
+  }
+  emit(oldest);
+}
+
+// Writes the blocks at the head of the order that are already compressed.
+void BlockDeflater::writeFinished() {
+  while (written_ < submitted_) {
+    Slot& oldest = *slots_[written_ % slots_.size()];
+    {
+      std::lock_guard lock(mutex_);
+      if (!oldest.done) return;
+    }
+    emit(oldest);
   }
 }
 
-void BlockDeflater::emit(Job& job) {
-  if (!job.ok) good_ = false;
-  if (!good_) return;
-  if (!headerWritten_) {
-    good_ = writer_(gzipHeader(level_));
+void BlockDeflater::emit(Slot& slot) {
+  if (!slot.ok) good_ = false;
+  if (good_ && !headerWritten_) {
+    good_ = writer_(kGzipHeader);
     headerWritten_ = true;
   }
-  if (good_) good_ = writer_(job.compressed);
-  crc_ = static_cast<std::uint32_t>(crc32_combine(crc_, job.crc, static_cast<z_off_t>(job.text.size())));
-  size_ += static_cast<std::uint32_t>(job.text.size());
+  if (good_) good_ = writer_({reinterpret_cast<const char*>(slot.out.get()), slot.outSize});
+  crc_ = static_cast<std::uint32_t>(crc32_combine(crc_, slot.crc, static_cast<z_off_t>(slot.size)));
+  size_ += static_cast<std::uint32_t>(slot.size);
+  slot.size = 0;
+  ++written_;
 }
 
-void BlockDeflater::work() {
-  RawDeflate deflater(level_);
-  std::unique_lock lock(mutex_);
+void* BlockDeflater::work(void* argument) {
+  const Compressor& compressor = *static_cast<Compressor*>(argument);
+  BlockDeflater& self = *compressor.owner;
+  std::unique_lock lock(self.mutex_);
   for (;;) {
-    workReady_.wait(lock, [&] { return stopping_ || !todo_.empty(); });
-    if (todo_.empty()) return;
-    Job& job = *todo_.front();
-    todo_.pop_front();
+    self.workReady_.wait(lock, [&] { return self.stopping_ || self.taken_ < self.submitted_; });
+    if (self.stopping_) return nullptr;
+    Slot& slot = *self.slots_[self.taken_++ % self.slots_.size()];
     lock.unlock();
-    job.compress(deflater);
+    compressor.compress(slot);
     lock.lock();
-    job.done = true;
-    jobDone_.notify_all();
+    slot.done = true;
+    self.blockDone_.notify_all();
   }
 }
 

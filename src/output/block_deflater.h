@@ -1,33 +1,36 @@
 #pragma once
 // One gzip member compressed by several threads at once. The text is cut
-// into blocks of 128 KiB; each block is deflated on its own by a worker,
-// primed with the 32 KiB of text before it, and ended on a byte boundary
-// (an empty stored block), so the pieces joined in order form one ordinary
-// deflate stream. The same scheme as pigz; any gzip reader takes the result.
+// into blocks of 1 MiB; a worker compresses each on its own with libdeflate
+// (which takes no dictionary, so blocks share nothing), makes every block
+// but the last continue into the next (output/deflate_join.h), and the
+// blocks are written in order: one ordinary deflate stream that any gzip
+// reader takes. At 1 MiB a block loses about 0.25% against one stream.
+#include <pthread.h>
+
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace molworld {
 
 class BlockDeflater {
  public:
-  static constexpr std::size_t kBlockSize = 128 * 1024;
-  static constexpr std::size_t kDictionarySize = 32 * 1024;
+  static constexpr std::size_t kBlockSize = 1 << 20;
+  // A thread count: one worker per core the process may use.
+  static constexpr unsigned kEveryCore = ~0u;
 
   // Takes compressed bytes in order; returns false on a write error.
   using Writer = std::function<bool(std::string_view)>;
 
-  // Deflates at level (1 to 9) on threads workers (0: one per core); at most
-  // twice as many blocks as workers are held in memory at any time.
-  BlockDeflater(Writer writer, int level, unsigned threads);
+  // Compresses at libdeflate level (1 to 12) on threads workers, each with
+  // two blocks of memory; fewer when threads or memory run short, and on
+  // the calling thread when there are none (threads 0, or none could be
+  // had). None when there is not even memory for that.
+  static std::unique_ptr<BlockDeflater> create(Writer writer, int level, unsigned threads);
   BlockDeflater(const BlockDeflater&) = delete;
   BlockDeflater& operator=(const BlockDeflater&) = delete;
   // Stops the workers; a member not finished stays incomplete.
@@ -38,21 +41,31 @@ class BlockDeflater {
   // Compresses the rest, writes the trailer; returns false when any write failed.
   bool finish();
 
- private:
-  struct Job;
+  // The threads compressing; 0 when the calling thread does it.
+  unsigned workers() const { return static_cast<unsigned>(threads_.size()); }
 
+ private:
+  struct Slot;
+  struct Compressor;
+
+  BlockDeflater(Writer writer, int level);
+  bool addWorker();
+  bool addCompressor();
+  bool addSlot();
+  static void* work(void* self);
+
+  Slot& filling() { return *slots_[submitted_ % slots_.size()]; }
   void submit(bool last);
   void writeOldest();
   void writeFinished();
-  void emit(Job& job);
-  void work();
+  void emit(Slot& slot);
 
   Writer writer_;
   int level_;
-  std::size_t maxInFlight_;
-  std::string current_;
-  std::string dictionary_;
-  std::deque<std::unique_ptr<Job>> inFlight_;
+  std::vector<std::unique_ptr<Compressor>> compressors_;
+  std::vector<std::unique_ptr<Slot>> slots_;
+  // Blocks in order: handed to the workers, taken by one, and written.
+  std::uint64_t submitted_ = 0, taken_ = 0, written_ = 0;
   bool headerWritten_ = false;
   bool good_ = true;
   bool finished_ = false;
@@ -61,10 +74,9 @@ class BlockDeflater {
 
   std::mutex mutex_;
   std::condition_variable workReady_;
-  std::condition_variable jobDone_;
-  std::deque<Job*> todo_;
+  std::condition_variable blockDone_;
   bool stopping_ = false;
-  std::vector<std::thread> workers_;
+  std::vector<pthread_t> threads_;
 };
 
 }  // namespace molworld

@@ -1,87 +1,133 @@
 #include "output/gzip_sink.h"
 
 #include <fcntl.h>
+#include <libdeflate.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <new>
+
+#include "output/gzip_format.h"
+#include "output/world_levels.h"
 
 namespace molworld {
+namespace {
 
-int gzipWriteLevel(const char* mode) {
-  if (mode == nullptr || *mode != 'w') return -1;
-  const char* rest = mode + 1;
-  if (*rest == 'b') ++rest;
-  if (*rest == '\0') return 6;  // zlib's default level
-  if (*rest >= '1' && *rest <= '9' && rest[1] == '\0') return *rest - '0';
-  return -1;
+// The modes that ask for what the world file has always been: gzip at level 9.
+bool isWorldMode(const char* mode) {
+  return mode != nullptr && (std::strcmp(mode, "w9") == 0 || std::strcmp(mode, "wb9") == 0);
 }
 
-std::unique_ptr<GzipSink> GzipSink::open(const std::string& path, const char* mode) {
-  int level = gzipWriteLevel(mode);
-  if (level > 0) {
+}  // namespace
+
+std::unique_ptr<GzipSink> GzipSink::open(const std::string& path, const char* mode, int displayMode) {
+  if (isWorldMode(mode)) {
     GzipOptions options;
-    options.level = level;
+    options.displayMode = displayMode;
     return open(path, options);
   }
   gzFile file = gzopen(path.c_str(), mode);
   if (file == nullptr) return nullptr;
   gzbuffer(file, 1 << 17);
-  return std::unique_ptr<GzipSink>(new GzipSink(file));
+  std::unique_ptr<GzipSink> sink(new (std::nothrow) GzipSink(file));
+  if (!sink) gzclose(file);
+  return sink;
 }
 
 std::unique_ptr<GzipSink> GzipSink::open(const std::string& path, const GzipOptions& options) {
-  if (options.level < 1 || options.level > 9) return nullptr;
   // Not inherited by the surface program that SURFACE mode starts.
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
-  return std::unique_ptr<GzipSink>(new GzipSink(fd, options));
+  std::unique_ptr<GzipSink> sink = adopt(fd, options);
+  if (!sink) ::close(fd);
+  return sink;
 }
 
-std::unique_ptr<GzipSink> GzipSink::adopt(int fd, const char* mode) {
-  int level = gzipWriteLevel(mode);
-  if (level > 0) {
+std::unique_ptr<GzipSink> GzipSink::adopt(int fd, const GzipOptions& options) {
+  return std::unique_ptr<GzipSink>(new (std::nothrow) GzipSink(fd, options));
+}
+
+std::unique_ptr<GzipSink> GzipSink::adopt(int fd, const char* mode, int displayMode) {
+  if (isWorldMode(mode)) {
     GzipOptions options;
-    options.level = level;
-    return std::unique_ptr<GzipSink>(new GzipSink(fd, options));
+    options.displayMode = displayMode;
+    return adopt(fd, options);
   }
-  gzFile file = gzdopen(fd, mode);
-  if (file == nullptr) return nullptr;
+  // zlib takes the descriptor only once its stream exists; a copy keeps fd
+  // the caller's when it cannot be made.
+  int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (own < 0) return nullptr;
+  gzFile file = gzdopen(own, mode);
+  if (file == nullptr) {
+    ::close(own);
+    return nullptr;
+  }
   gzbuffer(file, 1 << 17);
-  return std::unique_ptr<GzipSink>(new GzipSink(file));
+  std::unique_ptr<GzipSink> sink(new (std::nothrow) GzipSink(file));
+  if (!sink) {
+    gzclose(file);
+    return nullptr;
+  }
+  ::close(fd);
+  return sink;
 }
 
 GzipSink::~GzipSink() { finish(); }
 
 bool GzipSink::consume(std::string_view chunk) {
   if (stream_ != nullptr) return writeStream(chunk);
-  if (blocks_) return blocks_->add(chunk);
-  pending_.append(chunk);
-  if (pending_.size() >= options_.blockThreshold) {
-    startBlocks();
-    return blocks_->add({});
+  if (!blocks_ && !zlib_) {
+    bool zlibOnly = options_.level == GzipOptions::kZlibNine;
+    if (!zlibOnly && pending_.size() + chunk.size() < options_.blockThreshold && hold(chunk)) return true;
+    // Blocks take the held text and what follows; zlib's stream does when
+    // there is no memory for blocks, and needs little.
+    if (!(zlibOnly ? startZlib() : startBlocks() || startZlib())) {
+      noteOutOfMemory();
+      return false;
+    }
+  }
+  return blocks_ ? blocks_->add(chunk) : zlib_->add(chunk);
+}
+
+bool GzipSink::hold(std::string_view chunk) {
+  try {
+    pending_.append(chunk);
+  } catch (const std::bad_alloc&) {
+    return false;
   }
   return true;
 }
 
-void GzipSink::startBlocks() {
-  blocks_ = std::make_unique<BlockDeflater>([this](std::string_view bytes) { return writeFd(bytes); },
-                                            options_.level, options_.threads);
+bool GzipSink::startBlocks() {
+  int level = options_.level > 0 ? options_.level : worldLevels(options_.displayMode).blocks;
+  blocks_ = BlockDeflater::create([this](std::string_view bytes) { return writeFd(bytes); }, level,
+                                  options_.threads);
+  if (!blocks_) return false;
   parallel_ = true;
   blocks_->add(pending_);
   std::string().swap(pending_);
+  return true;
+}
+
+bool GzipSink::startZlib() {
+  zlib_.reset(new (std::nothrow) ZlibGzipStream([this](std::string_view bytes) { return writeFd(bytes); }));
+  if (zlib_ && !zlib_->ready()) zlib_.reset();
+  if (!zlib_) return false;
+  zlib_->add(pending_);
+  std::string().swap(pending_);
+  return true;
 }
 
 bool GzipSink::close() {
-  bool ok = true;
-  if (stream_ == nullptr && fd_ >= 0) {
-    if (!blocks_ && pending_.size() >= options_.blockThreshold) startBlocks();
-    ok = blocks_ ? blocks_->finish() : closeSingleStream();
-    blocks_.reset();
-  }
   if (stream_ != nullptr) {
-    ok = gzclose(stream_) == Z_OK && ok;
+    bool ok = gzclose(stream_) == Z_OK;
     stream_ = nullptr;
+    return ok;
   }
+  bool ok = blocks_ ? blocks_->finish() : zlib_ ? zlib_->finish() : compressWhole();
+  blocks_.reset();
+  zlib_.reset();
   if (fd_ >= 0) {
     ok = ::close(fd_) == 0 && ok;
     fd_ = -1;
@@ -89,18 +135,37 @@ bool GzipSink::close() {
   return ok;
 }
 
-// Hands the held-back text to one zlib stream on the open file; the stream
-// takes over the descriptor and closes it.
-bool GzipSink::closeSingleStream() {
-  char mode[] = "wb9";
-  mode[2] = static_cast<char>('0' + options_.level);
-  stream_ = gzdopen(fd_, mode);
-  if (stream_ == nullptr) return false;
-  fd_ = -1;
-  gzbuffer(stream_, 1 << 17);
-  bool ok = writeStream(pending_);
+// A world below the block size, complete: libdeflate at the one-buffer
+// level, or zlib's own stream for a tiny world and when libdeflate's
+// memory cannot be had.
+bool GzipSink::compressWhole() {
+  int level = options_.level > 0             ? options_.level
+              : pending_.size() < kTinyWorld ? 0
+                                             : worldLevels(options_.displayMode).oneBuffer;
+  int result = level > 0 ? compressWithLibdeflate(level) : -1;
+  if (result >= 0) return result == 1;
+  if (!startZlib()) {
+    noteOutOfMemory();
+    return false;
+  }
+  return zlib_->finish();
+}
+
+// 1 when written, 0 on a write error, -1 when the memory was not there.
+int GzipSink::compressWithLibdeflate(int level) {
+  libdeflate_compressor* deflater = libdeflate_alloc_compressor(level);
+  if (deflater == nullptr) return -1;
+  std::size_t room = libdeflate_deflate_compress_bound(deflater, pending_.size());
+  std::unique_ptr<char[]> out(new (std::nothrow) char[room]);
+  std::size_t size =
+      out ? libdeflate_deflate_compress(deflater, pending_.data(), pending_.size(), out.get(), room) : 0;
+  libdeflate_free_compressor(deflater);
+  if (size == 0) return -1;
+  std::uint32_t crc = static_cast<std::uint32_t>(libdeflate_crc32(0, pending_.data(), pending_.size()));
+  bool ok = writeFd(kGzipHeader) && writeFd({out.get(), size}) &&
+            writeFd(gzipTrailer(crc, static_cast<std::uint32_t>(pending_.size())));
   std::string().swap(pending_);
-  return ok;
+  return ok ? 1 : 0;
 }
 
 bool GzipSink::writeStream(std::string_view text) {

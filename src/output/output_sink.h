@@ -48,8 +48,12 @@ class OutputSink {
 
   // False once a write has failed.
   bool good() const { return good_; }
+  // True when the back end failed for want of memory, not on a write.
+  bool outOfMemory() const { return outOfMemory_; }
 
  protected:
+  // A back end that fails for want of memory says so before it returns false.
+  void noteOutOfMemory() { outOfMemory_ = true; }
   // Takes one chunk of text; returns false on a write error.
   virtual bool consume(std::string_view chunk) = 0;
   // Completes the output; returns false on an error.
@@ -62,6 +66,7 @@ class OutputSink {
   std::string buffer_;
   bool good_ = true;
   bool finished_ = false;
+  bool outOfMemory_ = false;
 };
 
 // Keeps everything in memory; for tests and in-memory conversions.

@@ -1,7 +1,6 @@
 #include "vrml/wireframe.h"
 
 #include <cstdint>
-#include <new>
 #include <string>
 #include <string_view>
 
@@ -180,18 +179,15 @@ class WireframeWriter {
     return false;
   }
 
-  // A segment whose text cannot be held is left out whole, so that the
-  // points and the index list of its line set still agree.
+  // Point text that cannot be held ends the mode (std::bad_alloc) before
+  // any of it is written: the driver reports the memory error, rather than
+  // a world with segments left out passing for a whole one.
   void addSegment(const Point& from, const Point& to) {
     segment_.clear();
     appendPoint(segment_, from);
     appendPoint(segment_, to);
     LineSet& lineSet = lineSets_[wireIndex_];
-    try {
-      lineSet.points += segment_;
-    } catch (const std::bad_alloc&) {
-      return;
-    }
+    lineSet.points += segment_;
     ++lineSet.segments;
   }
 

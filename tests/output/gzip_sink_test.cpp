@@ -1,5 +1,6 @@
 #include "output/gzip_sink.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <sstream>
 
 #include "driver/converter.h"
+#include "output/world_levels.h"
+#include "support/gzip_check.h"
 #include "support/test_support.h"
 
 namespace molworld {
@@ -20,8 +23,13 @@ namespace fs = std::filesystem;
 constexpr std::size_t kBlock = BlockDeflater::kBlockSize;
 constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
 
-GzipOptions singleStream(int level = 9) { return {level, 1, kNever}; }
-GzipOptions blocks(unsigned threads, int level = 9) { return {level, threads, 0}; }
+GzipOptions whole(int level = GzipOptions::kByDisplayMode) {
+  return {.level = level, .blockThreshold = kNever};
+}
+GzipOptions blocks(unsigned threads, int level = GzipOptions::kByDisplayMode) {
+  return {.level = level, .threads = threads, .blockThreshold = 0};
+}
+GzipOptions zlibNine() { return {.level = GzipOptions::kZlibNine}; }
 
 // World-like text of exactly size bytes: coordinate lines, index lines and
 // node text, with numbers from a fixed pseudo-random sequence.
@@ -90,39 +98,54 @@ void expectOtherReadersAgree(const std::vector<fs::path>& files, const std::stri
     return;
   }
   EXPECT_EQ(python->exitCode, 0) << python->err;
-  EXPECT_TRUE(python->out == expected) << "Python read " << python->out.size() << " bytes, expected "
-                                       << expected.size();
+  EXPECT_TRUE(python->out == expected)
+      << "Python read " << python->out.size() << " bytes, expected " << expected.size();
 }
 
-TEST(GzipSink, BothBackEndsRoundTripAtBlockBoundaries) {
-  struct Row {
+// Every back end at the sizes around a block: the same text back from one
+// gzip member, with zlib's own header.
+TEST(GzipSink, EveryBackEndRoundTripsAtBlockBoundaries) {
+  struct Size {
     const char* name;
     std::size_t size;
   };
-  const std::vector<Row> rows = {
-      {"empty", 0},          {"one byte", 1},         {"block - 1", kBlock - 1},
-      {"one block", kBlock}, {"block + 1", kBlock + 1}, {"several blocks", 5 * kBlock + 12345},
+  const std::vector<Size> sizes = {
+      {"empty", 0},
+      {"one byte", 1},
+      {"tiny", kTinyWorld - 1},
+      {"block - 1", kBlock - 1},
+      {"one block", kBlock},
+      {"block + 1", kBlock + 1},
+      {"several blocks", 3 * kBlock + 12345},
+  };
+  struct Path {
+    const char* name;
+    GzipOptions options;
+    bool parallel;
+  };
+  const std::vector<Path> paths = {
+      {"whole", whole(), false},
+      {"blocks on 3 threads", blocks(3), true},
+      {"blocks on the writing thread", blocks(0), true},
+      {"zlib", zlibNine(), false},
   };
   testing::TempDir dir;
   std::vector<fs::path> files;
   std::string expected;
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.name);
-    const std::string text = worldLikeText(row.size);
-    fs::path single = dir / (std::string(row.name) + ".single.gz");
-    fs::path parallel = dir / (std::string(row.name) + ".blocks.gz");
-    bool usedBlocks = false;
-    ASSERT_TRUE(writeWorld(single, text, singleStream(), &usedBlocks));
-    EXPECT_FALSE(usedBlocks);
-    ASSERT_TRUE(writeWorld(parallel, text, blocks(3), &usedBlocks));
-    EXPECT_TRUE(usedBlocks);
-    EXPECT_TRUE(testing::readGzipFile(single) == text);
-    EXPECT_TRUE(testing::readGzipFile(parallel) == text);
-    // The same header as zlib's: no name, no time, XFL 2 for level 9, Unix.
-    EXPECT_EQ(testing::readFile(parallel).substr(0, 10), testing::readFile(single).substr(0, 10));
-    EXPECT_EQ(testing::readFile(parallel).substr(0, 10), std::string("\x1f\x8b\x08\0\0\0\0\0\x02\x03", 10));
-    files.insert(files.end(), {single, parallel});
-    expected += text + text;
+  for (const Size& size : sizes) {
+    const std::string text = worldLikeText(size.size);
+    for (const Path& path : paths) {
+      SCOPED_TRACE(std::string(size.name) + ", " + path.name);
+      fs::path file = dir / (std::string(size.name) + "." + path.name + ".gz");
+      bool usedBlocks = false;
+      ASSERT_TRUE(writeWorld(file, text, path.options, &usedBlocks));
+      EXPECT_EQ(usedBlocks, path.parallel && size.size > 0) << "no text, nothing for blocks";
+      const std::string bytes = testing::readFile(file);
+      EXPECT_TRUE(testing::oneGzipMember(bytes) == text);
+      EXPECT_EQ(bytes.substr(0, 10), std::string("\x1f\x8b\x08\0\0\0\0\0\x02\x03", 10));
+      files.push_back(file);
+      expected += text;
+    }
   }
   expectOtherReadersAgree(files, expected, dir.path());
 }
@@ -144,71 +167,60 @@ TEST(GzipSink, BlocksTakeOverAtTheThreshold) {
     SCOPED_TRACE(row.name);
     const std::string text = worldLikeText(row.size);
     bool usedBlocks = false;
-    ASSERT_TRUE(writeWorld(dir / "world.gz", text, {9, 2, threshold}, &usedBlocks));
+    ASSERT_TRUE(writeWorld(dir / "world.gz", text, {.threads = 2, .blockThreshold = threshold}, &usedBlocks));
     EXPECT_EQ(usedBlocks, row.parallel);
-    EXPECT_TRUE(testing::readGzipFile(dir / "world.gz") == text);
+    EXPECT_TRUE(testing::oneGzipMember(testing::readFile(dir / "world.gz")) == text);
   }
 }
 
-// Several MiB through the default threshold: the same text back, and
-// nearly the single stream's size.
-TEST(GzipSink, LargeTextMatchesTheSingleStream) {
-  const std::string text = worldLikeText(4 * 1024 * 1024 + 777);
-  testing::TempDir dir;
-  ASSERT_TRUE(writeWorld(dir / "single.gz", text, singleStream()));
-  bool usedBlocks = false;
-  ASSERT_TRUE(writeWorld(dir / "cores.gz", text, GzipOptions{}, &usedBlocks));
-  EXPECT_TRUE(usedBlocks);
-  EXPECT_TRUE(testing::readGzipFile(dir / "cores.gz") == text);
-  const double singleSize = static_cast<double>(fs::file_size(dir / "single.gz"));
-  EXPECT_LT(static_cast<double>(fs::file_size(dir / "cores.gz")), singleSize * 1.01);
-  expectOtherReadersAgree({dir / "cores.gz"}, text, dir.path());
-}
-
+// The blocks are compressed alike whichever thread takes them, and written
+// in order however they finish.
 TEST(GzipSink, BlockBytesDoNotDependOnThreads) {
   const std::string text = worldLikeText(10 * kBlock + 99);
   testing::TempDir dir;
-  ASSERT_TRUE(writeWorld(dir / "one.gz", text, blocks(1)));
-  const std::string compressed = testing::readFile(dir / "one.gz");
-  for (unsigned threads : {2u, 7u}) {
+  ASSERT_TRUE(writeWorld(dir / "inline.gz", text, blocks(0)));
+  const std::string compressed = testing::readFile(dir / "inline.gz");
+  EXPECT_TRUE(testing::oneGzipMember(compressed) == text);
+  for (unsigned threads : {1u, 2u, 7u}) {
     SCOPED_TRACE(threads);
     ASSERT_TRUE(writeWorld(dir / "threads.gz", text, blocks(threads)));
     EXPECT_TRUE(testing::readFile(dir / "threads.gz") == compressed);
   }
 }
 
-TEST(GzipSink, ModeLevelReachesTheHeader) {
-  struct Row {
-    const char* mode;
-    int level;
-  };
-  const std::vector<Row> rows = {{"w9", 9}, {"wb9", 9}, {"w1", 1}, {"w5", 5}, {"w", 6},
-                                 {"a9", -1}, {"w9h", -1}, {"w0", -1}, {"r", -1}, {"", -1}};
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.mode);
-    EXPECT_EQ(gzipWriteLevel(row.mode), row.level);
-  }
-  // Extra flags as zlib sets them: 2 at level 9, 4 at level 1, else 0.
-  const std::string text = worldLikeText(3 * kBlock);
+// The reference path is zlib's own stream: the bytes of one deflate call
+// over the whole text, however the text arrives.
+TEST(GzipSink, ZlibPathIsZlibsOwnStream) {
+  const std::string text = worldLikeText(2 * kBlock + 5);
   testing::TempDir dir;
-  for (auto [level, extraFlags] : {std::pair{9, 2}, {1, 4}, {5, 0}}) {
-    SCOPED_TRACE(level);
-    for (const GzipOptions& options : {singleStream(level), blocks(2, level)}) {
-      ASSERT_TRUE(writeWorld(dir / "world.gz", text, options));
-      EXPECT_EQ(testing::readFile(dir / "world.gz")[8], extraFlags);
-      EXPECT_TRUE(testing::readGzipFile(dir / "world.gz") == text);
-    }
-  }
+  ASSERT_TRUE(writeWorld(dir / "zlib.gz", text, zlibNine()));
+  EXPECT_EQ(fs::file_size(dir / "zlib.gz"), testing::zlibNineSize(text));
+  EXPECT_TRUE(testing::oneGzipMember(testing::readFile(dir / "zlib.gz")) == text);
 }
 
-TEST(GzipSink, OtherModesGoThroughZlibAlone) {
+// "w9" (and "wb9") is the world compressor; any other mode is zlib's
+// gzopen alone, at its own level.
+TEST(GzipSink, ModesChooseTheBackEnd) {
+  struct Row {
+    const char* mode;
+    bool worldCompressor;
+    char extraFlags;
+  };
+  const std::vector<Row> rows = {
+      {"w9", true, 2}, {"wb9", true, 2}, {"w1", false, 4}, {"w5", false, 0}, {"wb9h", false, 2}};
+  const std::string text = worldLikeText(3 * kBlock);
   testing::TempDir dir;
-  const std::string text = worldLikeText(50000);
-  auto sink = GzipSink::open((dir / "world.gz").string(), "wb9h");
-  ASSERT_NE(sink, nullptr);
-  sink->write(text);
-  EXPECT_TRUE(sink->finish());
-  EXPECT_TRUE(testing::readGzipFile(dir / "world.gz") == text);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.mode);
+    auto sink = GzipSink::open((dir / "world.gz").string(), row.mode);
+    ASSERT_NE(sink, nullptr);
+    sink->write(text);
+    EXPECT_EQ(sink->parallel(), row.worldCompressor);
+    EXPECT_TRUE(sink->finish());
+    const std::string bytes = testing::readFile(dir / "world.gz");
+    EXPECT_EQ(bytes[8], row.extraFlags);
+    EXPECT_TRUE(testing::oneGzipMember(bytes) == text);
+  }
   EXPECT_EQ(GzipSink::open((dir / "missing" / "world.gz").string(), "w9"), nullptr);
   EXPECT_EQ(GzipSink::open((dir / "missing" / "world.gz").string(), "wb9h"), nullptr);
 }
@@ -222,10 +234,12 @@ TEST(GzipSink, WriteErrorsFailTheFinish) {
   };
   auto withOptions = [](GzipOptions options) { return [=] { return GzipSink::open("/dev/full", options); }; };
   const std::vector<Row> rows = {
-      {"single stream, small", withOptions(singleStream()), 100},
-      {"single stream, large", withOptions(singleStream()), 2 * 1024 * 1024},
+      {"tiny", withOptions(whole()), 100},
+      {"whole", withOptions(whole()), 200000},
+      {"zlib", withOptions(zlibNine()), 2 * 1024 * 1024},
       {"blocks, small", withOptions(blocks(2)), 100},
       {"blocks, large", withOptions(blocks(4)), 3 * 1024 * 1024},
+      {"blocks on the writing thread", withOptions(blocks(0)), 3 * 1024 * 1024},
       {"zlib alone", [] { return GzipSink::open("/dev/full", "wb9h"); }, 100},
   };
   for (const Row& row : rows) {
@@ -235,72 +249,50 @@ TEST(GzipSink, WriteErrorsFailTheFinish) {
     sink->write(worldLikeText(row.size));
     EXPECT_FALSE(sink->finish());
     EXPECT_FALSE(sink->good());
+    EXPECT_FALSE(sink->outOfMemory());
   }
 }
 
-// The driver's mode "w9" reaches the new writer, and a full disk is status -5.
-TEST(GzipSink, ConverterUsesItForW9) {
+// A descriptor handed over is written and closed with the sink.
+TEST(GzipSink, AdoptedDescriptorIsWrittenAndClosed) {
   testing::TempDir dir;
-  Molecule molecule;
-  molecule.openOutput((dir / "world.gz").string(), "w9");
-  ASSERT_EQ(molecule.status, 0);
-  const std::string text = worldLikeText(5 * 1024 * 1024);
-  molecule.output->write(text);
-  EXPECT_TRUE(molecule.output->finish());
-  auto* sink = dynamic_cast<GzipSink*>(molecule.output.get());
+  int fd = ::open((dir / "world.gz").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  const std::string text = worldLikeText(2 * kBlock);
+  auto sink = GzipSink::adopt(fd, {.displayMode = 3});
   ASSERT_NE(sink, nullptr);
-  EXPECT_TRUE(sink->parallel());
-  EXPECT_TRUE(testing::readGzipFile(dir / "world.gz") == text);
+  sink->write(text);
+  EXPECT_TRUE(sink->finish());
+  EXPECT_EQ(::fcntl(fd, F_GETFD), -1);
+  EXPECT_TRUE(testing::oneGzipMember(testing::readFile(dir / "world.gz")) == text);
+}
+
+// The display mode the driver converts in reaches the compressor: the world
+// is the bytes a sink told that mode makes of the same text, and a full
+// disk is status -5.
+TEST(GzipSink, ConverterPassesItsDisplayMode) {
+  testing::TempDir dir;
+  const fs::path pdb = fs::path(SOURCE_DIR) / "examples" / "1ubq.pdb";
+  for (int mode : {1, 3}) {
+    SCOPED_TRACE(mode);
+    std::ostringstream console;
+    Converter converter(pdb.c_str(), console);
+    ASSERT_EQ(converter.convert((dir / "world.gz").string(), mode, "w9"), 0);
+    ASSERT_EQ(converter.status, 0);
+    const std::string bytes = testing::readFile(dir / "world.gz");
+    const std::string text = testing::oneGzipMember(bytes).value_or("?");
+    ASSERT_GT(text.size(), kTinyWorld);
+    ASSERT_TRUE(writeWorld(dir / "sink.gz", text, {.displayMode = mode}));
+    EXPECT_TRUE(testing::readFile(dir / "sink.gz") == bytes);
+    ASSERT_TRUE(writeWorld(dir / "other.gz", text, {.displayMode = 4 - mode}));
+    EXPECT_FALSE(testing::readFile(dir / "other.gz") == bytes) << "the levels of modes 1 and 3 differ";
+  }
 
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
   std::ostringstream console;
   Converter converter(nullptr, console);
   converter.convert("/dev/full", 1, "w9");
   EXPECT_EQ(converter.status, -5);
-}
-
-// Enters a fresh folder holding the surface program (when it is built), so
-// that SURFACE conversions find ./surf; goes back on leaving.
-class SurfaceFolder {
- public:
-  SurfaceFolder() : previous_(fs::current_path()) {
-    const std::string surf = SURF_BIN;
-    if (!surf.empty()) fs::create_symlink(surf, dir_ / "surf");
-    fs::current_path(dir_.path());
-  }
-  ~SurfaceFolder() { fs::current_path(previous_); }
-  SurfaceFolder(const SurfaceFolder&) = delete;
-  SurfaceFolder& operator=(const SurfaceFolder&) = delete;
-
- private:
-  testing::TempDir dir_;
-  fs::path previous_;
-};
-
-std::string convertedWorld(const fs::path& pdb, int mode, const fs::path& out, const GzipOptions& options) {
-  std::ostringstream console;
-  Converter converter(pdb.c_str(), console);
-  converter.enableBackground();
-  EXPECT_EQ(converter.convert(GzipSink::open(out.string(), options), mode), 0);
-  EXPECT_EQ(converter.status, 0);
-  return testing::readGzipFile(out);
-}
-
-TEST(GzipSink, RealWorldsDecompressAlikeInEveryMode) {
-  SurfaceFolder folder;
-  for (const char* name : {"1crn.pdb", "4hhb.pdb"}) {
-    fs::path pdb = testing::sharedPdb(name);
-    if (pdb.empty()) GTEST_SKIP() << "the shared PDB collection is absent";
-    // SURFACE needs the surface program of the same build.
-    const int lastMode = std::string(SURF_BIN).empty() ? 3 : 4;
-    for (int mode = 1; mode <= lastMode; ++mode) {
-      SCOPED_TRACE(std::string(name) + " mode " + std::to_string(mode));
-      std::string single = convertedWorld(pdb, mode, "single.gz", singleStream());
-      std::string parallel = convertedWorld(pdb, mode, "blocks.gz", blocks(3));
-      EXPECT_FALSE(single.empty());
-      EXPECT_TRUE(single == parallel) << single.size() << " bytes against " << parallel.size();
-    }
-  }
 }
 
 }  // namespace

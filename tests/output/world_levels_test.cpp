@@ -1,0 +1,92 @@
+#include "output/world_levels.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "driver/converter.h"
+#include "output/gzip_sink.h"
+#include "support/gzip_check.h"
+#include "support/test_support.h"
+
+namespace molworld {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Passes the text on to a sink and keeps a copy: the writers' exact text
+// beside the file it became.
+class CopyingSink : public OutputSink {
+ public:
+  explicit CopyingSink(std::unique_ptr<OutputSink> inner) : inner_(std::move(inner)) {}
+  std::string text;
+
+ protected:
+  bool consume(std::string_view chunk) override {
+    text.append(chunk);
+    inner_->write(chunk);
+    return inner_->good();
+  }
+  bool close() override { return inner_->finish(); }
+
+ private:
+  std::unique_ptr<OutputSink> inner_;
+};
+
+// Enters a fresh folder holding the surface program of this build (when
+// there is one), so that SURFACE conversions find ./surf; goes back on leaving.
+class SurfaceFolder {
+ public:
+  SurfaceFolder() : previous_(fs::current_path()) {
+    if (hasSurf()) fs::create_symlink(SURF_BIN, dir_ / "surf");
+    fs::current_path(dir_.path());
+  }
+  ~SurfaceFolder() { fs::current_path(previous_); }
+  SurfaceFolder(const SurfaceFolder&) = delete;
+  SurfaceFolder& operator=(const SurfaceFolder&) = delete;
+  static bool hasSurf() { return !std::string(SURF_BIN).empty(); }
+  const fs::path& path() const { return dir_.path(); }
+
+ private:
+  testing::TempDir dir_;
+  fs::path previous_;
+};
+
+// SURFACE worlds grow with the atoms (1.6 MB for 300, 530 MB for 49,000):
+// the test takes the structures up to this many atoms, whose worlds are at
+// most 10 MB; bench/deflate_levels measures the large ones.
+constexpr std::int32_t kSurfaceAtoms = 1500;
+
+// The promise every world keeps: one gzip member that unpacks to exactly
+// the text the writers produced, no larger than zlib's level 9 in one
+// stream. Every file of the shared collection in every display mode (and
+// in a mode that selects no body), SURFACE for the smaller structures.
+TEST(WorldLevels, EveryRealWorldIsNoLargerThanZlibNine) {
+  fs::path collection = testing::sharedPdb("MANIFEST.tsv").parent_path();
+  if (collection.empty()) GTEST_SKIP() << "the shared PDB collection is absent";
+  SurfaceFolder folder;
+  int worlds = 0;
+  for (const auto& entry : fs::directory_iterator(collection)) {
+    if (entry.path().filename() == "MANIFEST.tsv") continue;
+    for (int mode = 0; mode <= 4; ++mode) {
+      SCOPED_TRACE(entry.path().filename().string() + " mode " + std::to_string(mode));
+      std::ostringstream console;
+      Converter converter(entry.path().c_str(), console);
+      converter.enableBackground();
+      if (mode == 4 && (!SurfaceFolder::hasSurf() || converter.molecule->atomCount > kSurfaceAtoms)) continue;
+      auto world = std::make_unique<CopyingSink>(GzipSink::open("world.gz", "w9", mode));
+      CopyingSink& copy = *world;
+      converter.convert(std::move(world), mode);
+      ASSERT_NE(converter.status, -5);
+      const std::string bytes = testing::readFile(folder.path() / "world.gz");
+      EXPECT_TRUE(testing::oneGzipMember(bytes) == copy.text);
+      EXPECT_LE(bytes.size(), testing::zlibNineSize(copy.text)) << copy.text.size() << " bytes of text";
+      ++worlds;
+    }
+  }
+  std::cout << worlds << " worlds checked\n";
+}
+
+}  // namespace
+}  // namespace molworld
