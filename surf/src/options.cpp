@@ -55,6 +55,8 @@ Options parseOptions(int argc, const char* const* argv) {
     std::string_view a = argv[i];
     if (a == "-h" || a == "--help") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "-v") {
       o.summary = true;
     } else if (a == "-W" || a == "-R" || a == "-G" || a == "-j") {
@@ -70,7 +72,7 @@ Options parseOptions(int argc, const char* const* argv) {
       o.error = "more than one input file";
     }
   }
-  if (o.error.empty() && !o.help && o.input.empty()) o.error = "no input file";
+  if (o.error.empty() && !o.help && !o.version && o.input.empty()) o.error = "no input file";
   return o;
 }
 
@@ -89,6 +91,7 @@ Meshes the surface of a set of spheres and writes it to INPUT.tri.
               for every thread count
   -v          print a one-line summary on stdout
   -h          print this help and exit
+  --version   print "surf VERSION" and exit
 
 INPUT: one sphere a line, "index radius x y z", white-space separated,
 numbers in any form strtod accepts. Indices are whole numbers 0..2^31-1
