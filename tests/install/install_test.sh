@@ -3,11 +3,11 @@
 # lays it out, checks the layout and the man pages, and runs the installed
 # programs from a folder that holds nothing but the input, with a PATH that
 # holds no molworld.
-#   install_test.sh BUILD_DIR SOURCE_DIR VERSION [--surface-beside]
+#   install_test.sh CMAKE BUILD_DIR SOURCE_DIR VERSION [--surface-beside]
 # --surface-beside: SURFACE from a folder without ./surf must find the
 # installed surf beside molworld.
 set -u
-build=$1 source=$2 version=$3 beside=${4:-}
+cmake=$1 build=$2 source=$3 version=$4 beside=${5:-}
 root=$(mktemp -d "${TMPDIR:-/tmp}/molworld-install.XXXXXX") || exit 1
 server=
 cleanup() {
@@ -17,10 +17,11 @@ cleanup() {
 trap cleanup EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+node=$(command -v node)
 export PATH=/usr/bin:/bin
 unset MOLWORLD SURF MOLWORLD_BATCH MOLWORLD_BATCH_RUNNER
 
-DESTDIR=$root/dest cmake --install "$build" --prefix /usr >"$root/install.log" 2>&1 || {
+DESTDIR=$root/dest "$cmake" --install "$build" --prefix /usr >"$root/install.log" 2>&1 || {
   cat "$root/install.log"
   exit 1
 }
@@ -100,10 +101,10 @@ slurm=$usr/share/molworld/molworld-slurm.sbatch
 
 # molworld-view serves the installed page and X_ITE (installed from viewer/node_modules
 # when the build had it; without it, the installed server says so).
-if ! command -v node >/dev/null; then
+if [[ -z $node ]]; then
   echo "SKIP: molworld-view (node is not installed)"
 elif [[ -f $source/viewer/node_modules/x_ite/dist/x_ite.min.js ]]; then
-  "$bin/molworld-view" "$work/mode1.wrl.gz" 0 >"$root/view.log" 2>&1 &
+  PATH=${node%/*}:$PATH "$bin/molworld-view" "$work/mode1.wrl.gz" 0 >"$root/view.log" 2>&1 &
   server=$!
   address=
   for _ in $(seq 100); do
@@ -111,12 +112,12 @@ elif [[ -f $source/viewer/node_modules/x_ite/dist/x_ite.min.js ]]; then
     sleep 0.1
   done
   for path in "" view.js x_ite/x_ite.min.js mode1.wrl.gz; do
-    node -e 'fetch(process.argv[1]).then((r) => process.exit(r.status === 200 ? 0 : 1), () => process.exit(1))' \
+    "$node" -e 'fetch(process.argv[1]).then((r) => process.exit(r.status === 200 ? 0 : 1), () => process.exit(1))' \
       "$address$path" || fail "molworld-view does not serve /$path (${address:-no address})"
   done
   [[ -z $address ]] && cat "$root/view.log"
 else
-  "$bin/molworld-view" "$work/mode1.wrl.gz" 0 >"$root/view.log" 2>&1
+  PATH=${node%/*}:$PATH "$bin/molworld-view" "$work/mode1.wrl.gz" 0 >"$root/view.log" 2>&1
   grep -q "X_ITE is not installed" "$root/view.log" || { fail "molworld-view without X_ITE"; cat "$root/view.log"; }
 fi
 
