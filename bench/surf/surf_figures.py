@@ -209,6 +209,148 @@ def seconds(s):
     return f"{s:.2f} s" if s >= 0.1 else f"{s:.3f} s"
 
 
+def span(values):
+    """A range of percentages, nearest to zero first: "−1.63..−1.70%"."""
+    low, high = sorted((min(values), max(values)), key=abs)
+    signed = lambda v: f"{'−' if v < 0 else '+'}{abs(v):.2f}"
+    return f"{signed(low)}%" if low == high else f"{signed(low)}..{signed(high)}%"
+
+
+def print_summary(errors, ratios, thread_counts):
+    """The top README's table: ranges over the inputs, default spacing first."""
+    settings = list(reversed(SETTINGS))
+    print("\n## Summary over the inputs\n")
+    print("| surface | " + " | ".join(f"-G {s}" + (f" ({l})" if l != "same spacing" else "") for l, s in settings) + " |")
+    print("|---|" + "---|" * len(settings))
+    for kind, kind_name in KINDS:
+        cells = [f"{kind_name} (-W {kind})"]
+        for _, spacing in settings:
+            values = errors.get((kind, spacing))
+            cell = span(values) if values else "—"
+            peer = errors.get((kind, "nanoshaper"))
+            if peer and spacing == str(1 / NANOSHAPER_SCALE):
+                cell += f" (NanoShaper: {span(peer)})"
+            cells.append(cell)
+        print("| " + " | ".join(cells) + " |")
+    for i, t in enumerate(thread_counts):
+        if not ratios:
+            break
+        cells = [f"speed against NanoShaper, {t} thread{'s' if t > 1 else ''}"]
+        for _, spacing in settings:
+            rows = ratios.get(f"surf -G {spacing}")
+            values = [r[i] for r in rows] if rows else []
+            cells.append(f"{min(values):.1f}-{max(values):.1f}x" if values else "—")
+        print("| " + " | ".join(cells) + " |")
+
+
+class Results:
+    """What the run found, gathered for the tables printed at the end."""
+
+    def __init__(self):
+        self.speed_rows, self.accuracy_rows, self.spreads = [], [], []
+        self.ratios = {}  # "surf -G s": [[NanoShaper's time / surf's, per thread count], ...]
+        self.errors = {}  # (kind, spacing or "nanoshaper"): [percent, ...] over the inputs
+
+
+def prepare_input(name, data, work):
+    """The sphere file of one input in the work folder, or None (with a message)."""
+    src = os.path.join(work, name + ".spheres")
+    given = os.path.join(data, "..", "pdb", "2btv.pdb") if name == "88k" else os.path.join(data, name + ".spheres")
+    if not os.path.exists(given):
+        print(f"{name}: {given} missing, skipped")
+        return None
+    if name == "88k":
+        large_case(given, src)
+    else:
+        os.symlink(os.path.abspath(given), src)
+    return src
+
+
+def programs_for(name, src, radii, centres, args, work):
+    """NanoShaper first (when given), then surf at each spacing (no fine mesh without a reference)."""
+    programs = []
+    for label, spacing in SETTINGS:
+        if name not in REFERENCE_SES and label == "fine":
+            continue
+        folder = os.path.join(work, f"{name}-G{spacing}")
+        os.makedirs(folder)
+        os.symlink(src, os.path.join(folder, "in"))
+        programs.append(Surf(args.surf, label, spacing, os.path.join(folder, "in")))
+    if args.nanoshaper:
+        folder = os.path.join(work, f"{name}-nanoshaper")
+        programs.insert(0, NanoShaper(os.path.abspath(args.nanoshaper), radii, centres, folder))
+    return programs
+
+
+def speed_rows(name, programs, speed, thread_counts, results):
+    """One table row per program: times, memory, mesh figures, and the ratio to NanoShaper."""
+    ref = REFERENCE_SES.get(name)
+    peer = speed[programs[0].name] if isinstance(programs[0], NanoShaper) else None
+    for p in programs:
+        vertices, faces = p.mesh()
+        area, closed = mesh_figures(vertices, faces)
+        f = speed[p.name]
+        cells = [name, p.name] + [seconds(f[t][0]) for t in thread_counts]
+        cells.append(" / ".join(f"{f[t][1]:.0f}" for t in thread_counts))
+        cells += [f"{len(faces):,}", f"{len(faces) / (ref or area):.1f}", percent(area, ref) if ref else "—", closed]
+        if ref and isinstance(p, NanoShaper):
+            results.errors.setdefault(("1", "nanoshaper"), []).append(100 * (area - ref) / ref)
+        if peer:
+            versus = [peer[t][0] / f[t][0] for t in thread_counts]
+            cells.append(" / ".join(f"{v:.1f}x" for v in versus))
+            if p is not programs[0]:
+                results.ratios.setdefault(p.name.split(" (")[0], []).append(versus)
+        results.speed_rows.append("| " + " | ".join(cells) + " |")
+        results.spreads += [(f[t][2], name, p.name, t) for t in thread_counts]
+    print("\n".join(results.speed_rows[-len(programs):]), flush=True)
+
+
+def accuracy_rows(name, src, radii, centres, surf, work, results):
+    """Each surface kind at each spacing against its exact area."""
+    ref = REFERENCE_SES[name]
+    exact = {"1": (ref, "reference")}
+    exact.update({k: (a, "FreeSASA L-R") for k, a in exact_areas(radii, centres).items()})
+    folder = os.path.join(work, f"{name}-kinds")
+    os.makedirs(folder)
+    path = os.path.join(folder, "in")
+    os.symlink(src, path)
+    for kind, kind_name in KINDS:
+        if kind not in exact:
+            results.accuracy_rows.append(f"| {name} | {kind_name} (-W {kind}) | FreeSASA missing (apt-get install "
+                                         "python3-freesasa; run with /usr/bin/python3) |")
+            continue
+        area_ref, source = exact[kind]
+        cells = [name, f"{kind_name} (-W {kind})", f"{area_ref:,.0f} ({source})"]
+        for _, spacing in SETTINGS:
+            subprocess.run([surf, "-W", kind, "-G", spacing, path], check=True)
+            area, closed = mesh_figures(*tri_mesh(path + ".tri"))
+            results.errors.setdefault((kind, spacing), []).append(100 * (area - area_ref) / area_ref)
+            cells.append(percent(area, area_ref) + ("" if closed == "yes" else f" (closed: {closed})"))
+        results.accuracy_rows.append("| " + " | ".join(cells) + " |")
+    print("\n".join(results.accuracy_rows[-len(KINDS):]), flush=True)
+
+
+def print_tables(results, thread_counts, repeat, with_peer):
+    threads_head = " | ".join(f"{t} thread{'s' if t > 1 else ''}" for t in thread_counts)
+    mb_head = "MB (" + " / ".join(str(t) for t in thread_counts) + ")"
+    print(f"\n## Speed, solvent-excluded surface (median of {repeat} alternating runs)\n")
+    head = f"| input | program, setting | {threads_head} | {mb_head} | triangles | tri/Å² | area vs reference | closed |"
+    if with_peer:
+        head += " NanoShaper's time / this (" + " / ".join(str(t) for t in thread_counts) + ") |"
+    print(head)
+    print("|" + "---|" * (head.count("|") - 1))
+    print("\n".join(results.speed_rows))
+    print("\n## Area of each surface kind against the exact area\n")
+    print("| input | surface | exact area, Å² | " + " | ".join(f"-G {s}" for _, s in SETTINGS) + " |")
+    print("|---|---|---|" + "---|" * len(SETTINGS))
+    print("\n".join(results.accuracy_rows))
+    print_summary(results.errors, results.ratios, thread_counts)
+    print("\nnoise, the largest spread (max - min) / median of the repetitions:")
+    for t in thread_counts:
+        worst = max(x for x in results.spreads if x[3] == t)
+        print(f"  {t} thread{'s' if t > 1 else ''}: {100 * worst[0]:.0f}% ({worst[1]}, {worst[2]})")
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--surf", required=True, help="the surf program")
@@ -219,107 +361,24 @@ def main():
     ap.add_argument("--only", help="comma-separated inputs (il2,1tii,4jsv,88k)")
     args = ap.parse_args()
     cores = [str(c) for c in (core_list(args.cores) if args.cores else sorted(os.sched_getaffinity(0)))]
-    all_threads = len(cores)
-    thread_counts = [1, all_threads] if all_threads > 1 else [1]
+    thread_counts = [1, len(cores)] if len(cores) > 1 else [1]
     work = tempfile.mkdtemp(prefix="surf_bench_")
-    speed_rows, accuracy_rows, spreads, ratios = [], [], [], {}
+    results = Results()
     print(f"load average at start: {os.getloadavg()[0]:.1f} (1 min), cores {','.join(cores)}", flush=True)
-
-    large = os.path.join(args.data, "..", "pdb", "2btv.pdb")
     names = list(REFERENCE_SES) + ["88k"]
-    if args.only:
-        names = [n for n in names if n in args.only.split(",")]
-    for name in names:
-        src = os.path.join(work, name + ".spheres")
-        if name == "88k":
-            if not os.path.exists(large):
-                print(f"{name}: {large} missing, skipped")
-                continue
-            large_case(large, src)
-        else:
-            given = os.path.join(args.data, name + ".spheres")
-            if not os.path.exists(given):
-                print(f"{name}: {given} missing, skipped")
-                continue
-            os.symlink(os.path.abspath(given), src)
+    for name in [n for n in names if not args.only or n in args.only.split(",")]:
+        src = prepare_input(name, args.data, work)
+        if src is None:
+            continue
         radii, centres = read_spheres(src)
-        ref = REFERENCE_SES.get(name)
-        programs = []
-        for label, spacing in SETTINGS:
-            if ref is None and label == "fine":
-                continue
-            folder = os.path.join(work, f"{name}-G{spacing}")
-            os.makedirs(folder)
-            os.symlink(src, os.path.join(folder, "in"))
-            programs.append(Surf(args.surf, label, spacing, os.path.join(folder, "in")))
-        if args.nanoshaper:
-            programs.insert(0, NanoShaper(os.path.abspath(args.nanoshaper), radii, centres,
-                                          os.path.join(work, f"{name}-nanoshaper")))
+        programs = programs_for(name, src, radii, centres, args, work)
         print(f"{name}: {len(radii)} spheres, timing {', '.join(p.name for p in programs)}", flush=True)
         speed = measure_speed(programs, thread_counts, cores, args.repeat)
-        peer = speed.get(programs[0].name) if args.nanoshaper else None
-        for p in programs:
-            vertices, faces = p.mesh()
-            area, closed = mesh_figures(vertices, faces)
-            f = speed[p.name]
-            cells = [name, p.name]
-            cells += [seconds(f[t][0]) for t in thread_counts]
-            cells.append(" / ".join(f"{f[t][1]:.0f}" for t in thread_counts))
-            cells += [f"{len(faces):,}", f"{len(faces) / (ref or area):.1f}", percent(area, ref) if ref else "—",
-                      closed]
-            if peer:
-                versus = [peer[t][0] / f[t][0] for t in thread_counts]
-                cells.append(" / ".join(f"{v:.1f}x" for v in versus))
-                if p is not programs[0]:
-                    ratios.setdefault(p.name.split(" (")[0], []).append(versus)
-            speed_rows.append("| " + " | ".join(cells) + " |")
-            spreads += [(f[t][2], name, p.name, t) for t in thread_counts]
-        print("\n".join(speed_rows[-len(programs):]), flush=True)
-
-        if ref is None:
-            continue
-        exact = {"1": (ref, "reference")}
-        exact.update({k: (a, "FreeSASA L-R") for k, a in exact_areas(radii, centres).items()})
-        folder = os.path.join(work, f"{name}-kinds")
-        os.makedirs(folder)
-        path = os.path.join(folder, "in")
-        os.symlink(src, path)
-        surf = os.path.abspath(args.surf)
-        for kind, kind_name in KINDS:
-            if kind not in exact:
-                accuracy_rows.append(f"| {name} | {kind_name} (-W {kind}) | FreeSASA missing (apt-get install "
-                                     "python3-freesasa; run with /usr/bin/python3) |")
-                continue
-            cells = [name, f"{kind_name} (-W {kind})", f"{exact[kind][0]:,.0f} ({exact[kind][1]})"]
-            for _, spacing in SETTINGS:
-                subprocess.run([surf, "-W", kind, "-G", spacing, path], check=True)
-                area, closed = mesh_figures(*tri_mesh(path + ".tri"))
-                cells.append(percent(area, exact[kind][0]) + ("" if closed == "yes" else f" (closed: {closed})"))
-            accuracy_rows.append("| " + " | ".join(cells) + " |")
-        print("\n".join(accuracy_rows[-len(KINDS):]), flush=True)
-
-    threads_head = " | ".join(f"{t} thread{'s' if t > 1 else ''}" for t in thread_counts)
-    mb_head = "MB (" + " / ".join(str(t) for t in thread_counts) + ")"
-    print("\n## Speed, solvent-excluded surface (median of", args.repeat, "alternating runs)\n")
-    head = f"| input | program, setting | {threads_head} | {mb_head} | triangles | tri/Å² | area vs reference | closed |"
-    if args.nanoshaper:
-        head += " NanoShaper's time / this (" + " / ".join(str(t) for t in thread_counts) + ") |"
-    print(head)
-    print("|" + "---|" * (head.count("|") - 1))
-    print("\n".join(speed_rows))
-    print("\n## Area of each surface kind against the exact area\n")
-    print("| input | surface | exact area, Å² | " + " | ".join(f"-G {s}" for _, s in SETTINGS) + " |")
-    print("|---|---|---|" + "---|" * len(SETTINGS))
-    print("\n".join(accuracy_rows))
-    if ratios:
-        print("\nsurf against NanoShaper h 0.5 (its time / surf's):")
-        for setting, rows in ratios.items():
-            for i, t in enumerate(thread_counts):
-                values = [r[i] for r in rows]
-                print(f"  {setting}, {t} thread{'s' if t > 1 else ''}: {min(values):.1f}-{max(values):.1f}x")
-    worst = max(spreads)
-    print(f"\nnoise: largest spread (max - min) / median of the repetitions {100 * worst[0]:.0f}% "
-          f"({worst[1]}, {worst[2]}, {worst[3]} threads); load average at end {os.getloadavg()[0]:.1f}")
+        speed_rows(name, programs, speed, thread_counts, results)
+        if name in REFERENCE_SES:
+            accuracy_rows(name, src, radii, centres, os.path.abspath(args.surf), work, results)
+    print_tables(results, thread_counts, args.repeat, bool(args.nanoshaper))
+    print(f"load average at end: {os.getloadavg()[0]:.1f} (1 min)")
     shutil.rmtree(work)
 
 
