@@ -52,6 +52,14 @@ endforeach()
 add_custom_target(man_pages ALL DEPENDS ${MAN_GZ})
 install(FILES ${MAN_GZ} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
+# The release notes, in Debian's changelog form: a new version needs an entry
+# on top (the install test checks it).
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+  COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/docs/changelog > ${CMAKE_BINARY_DIR}/changelog.gz
+  DEPENDS ${CMAKE_SOURCE_DIR}/docs/changelog)
+add_custom_target(changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
+
 configure_file(cmake/copyright.in ${CMAKE_BINARY_DIR}/copyright @ONLY)
-install(FILES LICENSE README.md ${CMAKE_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES LICENSE README.md ${CMAKE_BINARY_DIR}/copyright ${CMAKE_BINARY_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES surf/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README.surf.md)

@@ -53,7 +53,7 @@ for f in bin/molworld bin/surf bin/molworld-batch bin/molworld-view share/molwor
   [[ -f $usr/$f && -x $usr/$f ]] || fail "$f is not installed as a program"
 done
 pages=(molworld surf molworld-batch molworld-view)
-for f in share/molworld/viewer/{index.html,view.js,view.css,server.mjs} share/doc/molworld/{LICENSE,copyright} \
+for f in share/molworld/viewer/{index.html,view.js,view.css,server.mjs} share/doc/molworld/{LICENSE,copyright,changelog.gz} \
   "${pages[@]/#/share/man/man1/}"; do
   [[ $f == share/man/* ]] && f=$f.1.gz
   [[ -f $usr/$f ]] || fail "$f is not installed"
@@ -81,6 +81,8 @@ for option in --help -h --version; do page_text molworld | grep -qF -- "$option"
 [[ $("$bin/molworld" --version) == "molworld $version" ]] || fail "molworld --version: $("$bin/molworld" --version)"
 [[ $("$bin/surf" --version) == "surf $version" ]] || fail "surf --version: $("$bin/surf" --version)"
 "$bin/molworld" --help | grep -q "^ \* molworld $version$" || fail "the banner lacks the version"
+zcat "$usr/share/doc/molworld/changelog.gz" | head -n 1 | grep -qF "molworld ($version)" ||
+  fail "docs/changelog has no entry for $version on top"
 
 # Every display mode from a folder without ./surf; SURFACE as documented, through ./surf.
 for mode in 1 2 3; do convert "$mode" "mode$mode.wrl.gz"; done
