@@ -62,7 +62,8 @@ find "$root/dest" -path '*/usr' -prune -o -mindepth 1 -print | grep . && fail "f
 
 # Man pages: no groff warnings, and every option of a program's help text in its page.
 page_text() { zcat "$usr/share/man/man1/$1.1.gz" | groff -man -ww -Tascii -P-cbou 2>&1; }
-options_of() { grep -E '^ +-' | grep -oE '(^|[ ,])--?[A-Za-z0-9][a-z-]*' | tr -d ' ,' | sort -u; }
+# The options a help text lists: the words that start its indented lines, "-j, --jobs N" giving two.
+options_of() { grep -oE '^ +-[-A-Za-z0-9]+(, --[a-z-]+)?( |$)' | tr ',' '\n' | tr -d ' ' | sort -u; }
 for page in "${pages[@]}"; do
   page_text "$page" | grep -q "^warning\|: warning" && fail "groff warns about $page(1)"
 done
@@ -73,8 +74,8 @@ check_options() {
     grep -qF -- "$option" <<<"$text" || fail "$page(1) does not document $option"
   done
 }
-"$bin/surf" -h 2>&1 | options_of | check_options surf
-"$bin/molworld-batch" --help | options_of | check_options molworld-batch
+check_options surf < <("$bin/surf" -h 2>&1 | options_of)
+check_options molworld-batch < <("$bin/molworld-batch" --help | options_of)
 for option in --help -h --version; do page_text molworld | grep -qF -- "$option" || fail "molworld(1) lacks $option"; done
 
 # The version, as project() sets it.
