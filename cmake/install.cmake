@@ -13,9 +13,10 @@ install(PROGRAMS tools/molworld-batch tools/molworld-view DESTINATION ${CMAKE_IN
 install(PROGRAMS tools/molworld-slurm.sbatch DESTINATION ${CMAKE_INSTALL_DATADIR}/molworld)
 
 set(MOLWORLD_VIEWER_DIR ${CMAKE_INSTALL_DATADIR}/molworld/viewer)
-install(FILES viewer/index.html viewer/view.js viewer/view.css viewer/server.mjs
-              viewer/package.json viewer/package-lock.json
-        DESTINATION ${MOLWORLD_VIEWER_DIR})
+# The page is every .html, .js, .css and .mjs file of viewer/ (the server lists
+# the ones it serves); with the npm files, X_ITE can be added there later.
+file(GLOB VIEWER_FILES CONFIGURE_DEPENDS viewer/*.html viewer/*.js viewer/*.css viewer/*.mjs)
+install(FILES ${VIEWER_FILES} viewer/package.json viewer/package-lock.json DESTINATION ${MOLWORLD_VIEWER_DIR})
 # X_ITE, as `npm ci --prefix viewer` put it (checked against the hashes in
 # package-lock.json): only the files the page loads, with its licences.
 set(XITE_DIR ${CMAKE_SOURCE_DIR}/viewer/node_modules/x_ite)

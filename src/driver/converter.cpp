@@ -5,7 +5,11 @@
 #include <ostream>
 
 #include "driver/status.h"
+#include "driver/stop_signals.h"
+#include "output/gzip_sink.h"
+#include "output/staged_file.h"
 #include "surface/surface_input.h"
+#include "surface/surface_program.h"
 #include "surface/triangle_reader.h"
 #include "vrml/world.h"
 
@@ -24,6 +28,23 @@ bool namesWorkingFile(const fs::path& path, const char* name) {
   if (sameFile(path, name)) return true;
   fs::path folder = path.parent_path();
   return path.filename() == name && sameFile(folder.empty() ? fs::path(".") : folder, ".");
+}
+
+// The output under a temporary name, noted for a stop to remove: a signal
+// finds it either noted or not yet made.
+StagedFile openStaged(const std::string& path) {
+  StopSignalsHeld held;
+  StagedFile file = StagedFile::open(path);
+  removeOnStop(file.temporaryPath().empty() ? nullptr : file.temporaryPath().c_str());
+  return file;
+}
+
+// The world into the staged file; none when zlib cannot take it.
+std::unique_ptr<OutputSink> gzipInto(StagedFile& file, const char* openMode) {
+  if (file.descriptor() < 0) return nullptr;
+  std::unique_ptr<OutputSink> sink = GzipSink::adopt(file.descriptor(), openMode);
+  if (sink) file.releaseDescriptor();
+  return sink;
 }
 
 }  // namespace
@@ -80,34 +101,57 @@ ConversionStatus Converter::refuseInput() {
 }
 
 int Converter::convert(const std::string& outputPath, int displayMode, const char* openMode) {
-  if (outputOverwritesNeededFile(outputPath, displayMode))
+  if (outputOverwritesNeededFile(outputPath, displayMode)) {
     molecule->openOutput(std::unique_ptr<OutputSink>());  // as if it could not be opened
-  else
+    writeOpenedOutput(displayMode);
+    return 0;
+  }
+  if (openMode == nullptr || openMode[0] != 'w') {  // an append keeps what is there: in place
     molecule->openOutput(outputPath, openMode);
-  return writeOpenedOutput(displayMode);
+    writeOpenedOutput(displayMode);
+    return 0;
+  }
+  StagedFile file = openStaged(outputPath);
+  molecule->openOutput(gzipInto(file, openMode));
+  bool complete = writeOpenedOutput(displayMode);
+  // Only a whole world replaces the earlier file; a failed input still
+  // gives one (the frame), a failed write never does.
+  StopSignalsHeld held;
+  if (!complete || !file.commit()) {
+    file.discard();
+    status = kOutputTrouble;
+  }
+  removeOnStop(nullptr);
+  return 0;
 }
 
 // Opening the output truncates it: as the input it would destroy the PDB
-// file, and as a SURFACE scratch file the world would be overwritten or
-// removed by the surface step while the run still reported success.
+// file, as the surface program (in any mode: a later SURFACE run needs it)
+// it would turn surf into a gzip file, and as a SURFACE scratch file the
+// world would be overwritten or removed by the surface step while the run
+// still reported success.
 bool Converter::outputOverwritesNeededFile(const std::string& outputPath, int displayMode) const {
   if (!inputPath_.empty() && sameFile(outputPath, inputPath_)) return true;
+  if (namesWorkingFile(outputPath, kSurfaceProgramName) || sameFile(outputPath, installedSurfaceProgram()))
+    return true;
   return displayMode == Surface &&
          (namesWorkingFile(outputPath, kSurfaceInputName) || namesWorkingFile(outputPath, kTriangleFileName));
 }
 
 int Converter::convert(std::unique_ptr<OutputSink> sink, int displayMode) {
   molecule->openOutput(std::move(sink));
-  return writeOpenedOutput(displayMode);
+  writeOpenedOutput(displayMode);
+  return 0;
 }
 
-int Converter::writeOpenedOutput(int displayMode) {
+bool Converter::writeOpenedOutput(int displayMode) {
   if (molecule->status == kOutputTrouble) status = kOutputTrouble;
   writeWorld(*this, displayMode);
   // The file is complete only once the gzip stream is closed: a write or
   // close error there is a failed conversion, not a truncated success.
-  if (!molecule->output->finish()) status = kOutputTrouble;
-  return 0;
+  if (molecule->output->finish() && molecule->status != kOutputTrouble) return true;
+  status = kOutputTrouble;
+  return false;
 }
 
 const char* Converter::readablePath(const char* path) {

@@ -34,8 +34,11 @@ class Converter {
 
   // Opens the output, writes the world in displayMode and completes the
   // file; status -5 when the output cannot be opened, written or closed, or
-  // when it names a file the run still needs: the input, or in SURFACE mode
-  // one of the scratch files (the output is then not opened at all).
+  // when it names a file the run still needs: the input, the surface
+  // program, or in SURFACE mode one of the scratch files (the output is then
+  // not opened at all). A write mode ("w9") writes under a temporary name
+  // beside the file and renames it into place once whole, so that a -5 (or
+  // a stop) leaves an earlier file as it was.
   int convert(const std::string& outputPath, int displayMode, const char* openMode);
   // The same into an already open sink.
   int convert(std::unique_ptr<OutputSink> sink, int displayMode);
@@ -110,7 +113,8 @@ class Converter {
   ConversionStatus loadOpenedInput();
   // Drops what was read of an input that failed; returns -4.
   ConversionStatus refuseInput();
-  int writeOpenedOutput(int displayMode);
+  // Writes the world and completes the output; false when it is not whole.
+  bool writeOpenedOutput(int displayMode);
   bool outputOverwritesNeededFile(const std::string& outputPath, int displayMode) const;
 
   // The PDB file this conversion was loaded from; empty when none.

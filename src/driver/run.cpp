@@ -6,16 +6,17 @@
 
 #include "driver/converter.h"
 #include "driver/status.h"
+#include "driver/stop_signals.h"
 #include "driver/version.h"
 
 namespace molworld {
 namespace {
 
-// " * molworld 0.1.0\n * Turns a PDB structure into a VRML 2.0 world.\n\n"
+// " * molworld 0.1.0\n * Turns a PDB structure into a VRML 2.0 world.\n"
 constexpr const char* kBannerHead = " * molworld ";
 constexpr const char* kBannerTail =
     "\n"
-    " * Turns a PDB structure into a VRML 2.0 world.\n\n";
+    " * Turns a PDB structure into a VRML 2.0 world.\n";
 constexpr const char* kUsageHead = " USAGE:\n\t";
 constexpr const char* kUsageTail =
     " pdbfile vrmlfile displaymode\n\n"
@@ -60,6 +61,7 @@ int runMolworld(int argc, const char* const* argv, std::ostream& console) {
     console << kUsageHead << (argc > 0 ? argv[0] : "") << kUsageTail << std::flush;
     return onlyArgument(argc, argv, "--help") || onlyArgument(argc, argv, "-h") ? 0 : 1;
   }
+  installStopHandlers();
   ConversionStatus status;
   {
     Converter converter(argv[1], console);

@@ -37,6 +37,19 @@ std::unique_ptr<GzipSink> GzipSink::open(const std::string& path, const GzipOpti
   return std::unique_ptr<GzipSink>(new GzipSink(fd, options));
 }
 
+std::unique_ptr<GzipSink> GzipSink::adopt(int fd, const char* mode) {
+  int level = gzipWriteLevel(mode);
+  if (level > 0) {
+    GzipOptions options;
+    options.level = level;
+    return std::unique_ptr<GzipSink>(new GzipSink(fd, options));
+  }
+  gzFile file = gzdopen(fd, mode);
+  if (file == nullptr) return nullptr;
+  gzbuffer(file, 1 << 17);
+  return std::unique_ptr<GzipSink>(new GzipSink(file));
+}
+
 GzipSink::~GzipSink() { finish(); }
 
 bool GzipSink::consume(std::string_view chunk) {

@@ -35,6 +35,9 @@ class GzipSink : public OutputSink {
   static std::unique_ptr<GzipSink> open(const std::string& path, const char* mode);
   // Creates or truncates path; none when that fails or the level is not 1 to 9.
   static std::unique_ptr<GzipSink> open(const std::string& path, const GzipOptions& options);
+  // Writes into an open descriptor with a zlib mode as open() takes it; the
+  // sink closes it. None when zlib cannot take it: then the caller still owns it.
+  static std::unique_ptr<GzipSink> adopt(int fd, const char* mode);
   ~GzipSink() override;
 
   // True once the block back end has taken over.

@@ -3,10 +3,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <ostream>
+#include <iostream>
 
 #include "driver/converter.h"
 #include "driver/status.h"
+#include "surface/folder_lock.h"
 #include "surface/surface_group.h"
 #include "surface/surface_input.h"
 #include "surface/surface_mesh.h"
@@ -29,14 +30,16 @@ bool removeStaleTriangles() { return ::unlink(kTriangleFileName) == 0 || errno =
 }  // namespace
 
 void writeSurface(Converter& converter) {
+  // Our lines come out before anything this step or surf prints on standard error.
+  converter.console << std::flush;
+  // Held from the first scratch file to the last reading of the triangles.
+  FolderLock lock(std::cerr);
   SurfaceGroupTable groups = surfaceGroups(converter);
   if (!removeStaleTriangles() || !writeSurfaceInput(*converter.molecule, groups)) {
     failSurface(converter);
     return;
   }
-  // Our lines come out before anything surf prints on its standard error.
-  converter.console << std::flush;
-  SurfaceProgramEnd end = runSurfaceProgram();
+  SurfaceProgramEnd end = runSurfaceProgram(std::cerr);
   // A program that crashed may have left half a surface: none is drawn.
   auto triangles = end == SurfaceProgramEnd::Killed ? nullptr : TriangleReader::open(kTriangleFileName);
   if (!triangles) {

@@ -1,6 +1,7 @@
 #include "surface/surface_input.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,11 +40,25 @@ void appendSphere(std::string& out, std::int32_t index, double radius, const Ato
   out.push_back('\n');
 }
 
+// A file made afresh: a file or link planted under the name (a link to
+// another file, a file linked elsewhere) is removed, never written through.
+// Anything else there (a device, a pipe, a folder) is not ours to remove.
+int createAfresh(const std::filesystem::path& path) {
+  struct stat old {};
+  if (::lstat(path.c_str(), &old) == 0) {
+    if (!S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) return -1;
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return -1;
+  } else if (errno != ENOENT) {
+    return -1;
+  }
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0664);
+}
+
 }  // namespace
 
 bool writeSurfaceInput(const Molecule& molecule, SurfaceGroupTable& groups,
                        const std::filesystem::path& path) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0664);
+  int fd = createAfresh(path);
   if (fd < 0) return false;
   std::string text;
   bool ok = true;

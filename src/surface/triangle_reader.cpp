@@ -53,7 +53,8 @@ bool parseTriangleReal(std::string_view token, float& value) {
 
 std::unique_ptr<TriangleReader> TriangleReader::open(const std::filesystem::path& path,
                                                      std::size_t blockSize) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // surf leaves a file of its own making: a link in its place is not read.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return nullptr;
   return std::unique_ptr<TriangleReader>(new TriangleReader(fd, blockSize < 1 ? 1 : blockSize));
 }

@@ -28,7 +28,8 @@ using TriangleCorners = float[kRecordReals];
 
 class TriangleReader {
  public:
-  // A reader at the start of the file; none when it cannot be opened. A
+  // A reader at the start of the file; none when it cannot be opened or is
+  // a symbolic link. A
   // smaller block (tests) moves the block edges into small files.
   static std::unique_ptr<TriangleReader> open(const std::filesystem::path& path,
                                               std::size_t blockSize = kTriangleBlockSize);

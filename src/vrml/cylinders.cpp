@@ -92,12 +92,14 @@ void writeNewShape(Converter& converter, OutputSink& out, float height, float re
 // Lays the cylinder's local y axis along d, half the bond seen from its
 // centre with d.x never positive.
 void writeRotation(OutputSink& out, float dx, float dy, float dz) {
+  // The axis component is the quotient of two floats, itself a float: a
+  // quotient in double differs in the sixth decimal for about one bond in 16.
   if (dz == 0)
     out.write(kAxisOnZ);
   else if (dz < 0)
-    out.print(kAxisTowardsMinusX, {static_cast<double>(dx) / dz});
+    out.print(kAxisTowardsMinusX, {dx / dz});
   else
-    out.print(kAxisTowardsPlusX, {-static_cast<double>(dx) / dz});
+    out.print(kAxisTowardsPlusX, {-dx / dz});
   float y = dy == 0 ? kHorizontalGuard : dy;
   double across = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dz) * dz);
   float angle = static_cast<float>(std::atan(across / std::fabs(y)));

@@ -148,12 +148,19 @@ class WireframeWriter {
     } else {
       Point middle = midpoint(a, b);
       addSegment(position(a), middle);
-      if (!registerHalf(b, i)) {
-        // No spare slot left in the partner: draw its half now, so it is not lost.
-        selectElement(b.element());
-        addSegment(position(b), middle);
-      }
+      // A partner with no spare slot left that is still to come would lose
+      // its half: draw it now. One that came before has drawn it already.
+      if (!registerHalf(b, i) && partner > i) drawPartnersHalf(b, middle);
     }
+  }
+
+  // The partner's half goes to the partner's line set; the visited atom
+  // keeps its own for its next bond.
+  void drawPartnersHalf(const Atom& partner, const Point& middle) {
+    std::int32_t own = wireIndex_;
+    selectElement(partner.element());
+    addSegment(position(partner), middle);
+    wireIndex_ = own;
   }
 
   // A letter outside the six keeps the line set of the segment before.

@@ -1,11 +1,15 @@
 #include "sphere_reader.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cstdio>
 #include <limits>
+#include <new>
 
 namespace surf {
 namespace {
@@ -79,51 +83,115 @@ std::string checkLine(const std::vector<std::string>& f, double (&v)[5], std::in
   return {};
 }
 
-}  // namespace
+// Takes the lines one at a time, checking each as it comes: the first bad
+// one ends the reading, however much input would follow.
+class SphereChecker {
+ public:
+  explicit SphereChecker(const std::string& name) : name_(name) {}
 
-SphereList parseSpheres(std::string_view text, const std::string& name) {
-  SphereList out;
-  std::int64_t last = -1;
-  std::size_t lineNo = 0, pos = 0;
-  while (pos < text.size()) {
-    std::size_t eol = text.find('\n', pos);
-    if (eol == std::string_view::npos) eol = text.size();
-    std::string_view line = text.substr(pos, eol - pos);
-    pos = eol + 1;
-    ++lineNo;
-    if (isBlank(line)) continue;
+  // One line without its line end; false once a line was bad.
+  bool take(std::string_view line) {
+    ++lineNo_;
+    if (line.size() > kMaxLineBytes) return fail(kTooLong);
+    if (isBlank(line)) return true;
     double v[5];
-    std::string why = checkLine(fields(line, 5), v, last);
-    if (!why.empty()) {
-      out.spheres.clear();
-      out.error = name + ":" + std::to_string(lineNo) + ": " + why;
-      return out;
-    }
-    last = static_cast<std::int64_t>(v[0]);
-    out.spheres.push_back({static_cast<std::int32_t>(v[0]), v[1], v[2], v[3], v[4]});
+    std::string why = checkLine(fields(line, 5), v, last_);
+    if (!why.empty()) return fail(why);
+    last_ = static_cast<std::int64_t>(v[0]);
+    list_.spheres.push_back({static_cast<std::int32_t>(v[0]), v[1], v[2], v[3], v[4]});
+    return true;
   }
+  // The next line has grown past the longest a line may be.
+  bool tooLong() {
+    ++lineNo_;
+    return fail(kTooLong);
+  }
+  void outOfMemory() {
+    std::size_t kept = list_.spheres.size();
+    fail("not enough memory to hold " + std::to_string(kept) + " spheres");
+  }
+  SphereList finish() { return std::move(list_); }
+
+ private:
+  static constexpr const char* kTooLong = "line longer than 1048576 bytes";
+
+  bool fail(const std::string& why) {
+    std::vector<Sphere>().swap(list_.spheres);
+    list_.error = name_ + ":" + std::to_string(lineNo_) + ": " + why;
+    return false;
+  }
+
+  const std::string& name_;
+  SphereList list_;
+  std::int64_t last_ = -1;
+  std::size_t lineNo_ = 0;
+};
+
+// Hands the whole lines of data to checker, keeping a line still open in
+// pending; false once a line was bad.
+bool feed(SphereChecker& checker, std::string& pending, std::string_view data) {
+  while (!data.empty()) {
+    std::size_t eol = data.find('\n');
+    if (eol == std::string_view::npos) {
+      pending.append(data);
+      return pending.size() <= kMaxLineBytes || checker.tooLong();
+    }
+    bool ok;
+    if (pending.empty()) {
+      ok = checker.take(data.substr(0, eol));
+    } else {
+      pending.append(data.substr(0, eol));
+      ok = checker.take(pending);
+      pending.clear();
+    }
+    if (!ok) return false;
+    data.remove_prefix(eol + 1);
+  }
+  return true;
+}
+
+SphereList cannotRead(const std::string& path, int error) {
+  SphereList out;
+  out.error = path + ": cannot read: " + std::strerror(error);
   return out;
 }
 
-SphereList readSphereFile(const std::string& path) {
-  std::string text;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  bool ok = f != nullptr;
-  char chunk[1 << 16];
-  while (ok) {
-    std::size_t n = std::fread(chunk, 1, sizeof chunk, f);
-    text.append(chunk, n);
-    if (n < sizeof chunk) ok = !std::ferror(f);
-    if (n < sizeof chunk) break;
+}  // namespace
+
+SphereList parseSpheres(std::string_view text, const std::string& name) {
+  SphereChecker checker(name);
+  std::string pending;
+  try {
+    if (feed(checker, pending, text) && !pending.empty()) checker.take(pending);
+  } catch (const std::bad_alloc&) {
+    checker.outOfMemory();
   }
-  int err = errno;
-  if (f) std::fclose(f);
-  if (!ok) {
-    SphereList out;
-    out.error = path + ": cannot read: " + std::strerror(err);
-    return out;
+  return checker.finish();
+}
+
+SphereList readSphereFile(const std::string& path, std::size_t chunkSize) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return cannotRead(path, errno);
+  SphereChecker checker(path);
+  std::string pending;
+  int error = 0;
+  try {
+    std::vector<char> chunk(chunkSize < 1 ? 1 : chunkSize);
+    for (;;) {
+      ssize_t n = ::read(fd, chunk.data(), chunk.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) error = errno;
+      if (n <= 0) {
+        if (n == 0 && !pending.empty()) checker.take(pending);
+        break;
+      }
+      if (!feed(checker, pending, std::string_view(chunk.data(), static_cast<std::size_t>(n)))) break;
+    }
+  } catch (const std::bad_alloc&) {
+    checker.outOfMemory();
   }
-  return parseSpheres(text, path);
+  ::close(fd);
+  return error != 0 ? cannotRead(path, error) : checker.finish();
 }
 
 }  // namespace surf

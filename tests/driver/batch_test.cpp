@@ -1,9 +1,11 @@
 // tools/molworld-batch, run as a user runs it: a directory of real files with
 // one bad file and awkward names, in every display mode, through both job
-// runners; then a list on standard input, and an interrupted run.
+// runners; then a list on standard input, and an interrupted run; then OUTDIR
+// on a filesystem of its own (a tmpfs mounted in a private mount namespace):
+// worlds copied there whole, a full or read-only one, and a stop mid-copy.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <set>
@@ -34,9 +36,50 @@ constexpr const char* kStandInSurf =
 // A converter that leaves a scratch file, notes its process id and then hangs,
 // for the interrupted run.
 constexpr const char* kHangingMolworld = "#!/bin/sh\n: > tmp4surf\necho $$ >> \"$MARK\"\nexec sleep 30\n";
+// A converter that writes a large world at once, so that copying it takes a while.
+constexpr std::size_t kLargeWorld = std::size_t{128} << 20;
+constexpr const char* kLargeMolworld = "#!/bin/sh\nexec head -c 134217728 /dev/zero > \"$2\"\n";
+
+// Runs the rest of its arguments with a fresh tmpfs of size $1 on the folder $0,
+// holding a copy of the folder $2, read-only when $3 is "ro"; then copies what
+// the tmpfs holds into the folder $4, which outlives the mount.
+constexpr const char* kOnOwnFilesystem =
+    "out=$0 size=$1 seed=$2 access=$3 seen=$4; shift 4\n"
+    "mount -t tmpfs -o size=\"$size\" none \"$out\" || exit 99\n"
+    "cp -a \"$seed/.\" \"$out/\" && mount -o remount,\"$access\" \"$out\" || exit 99\n"
+    "\"$@\"; rc=$?\n"
+    "cp -a \"$out/.\" \"$seen/\"\n"
+    "exit $rc\n";
+// As kOnOwnFilesystem, but the command goes to the background and is stopped
+// (SIGTERM) as soon as the tmpfs holds anything new but the batch's probe of
+// OUTDIR, or its file $5 changes size: in the middle of copying a world there.
+constexpr const char* kStoppedMidCopy =
+    "out=$0 size=$1 seed=$2 seen=$4 watched=$5; shift 5\n"
+    "mount -t tmpfs -o size=\"$size\" none \"$out\" || exit 99\n"
+    "cp -a \"$seed/.\" \"$out/\" || exit 99\n"
+    "before=$(ls -A \"$out\"); length=$(stat -c %s \"$out/$watched\")\n"
+    "\"$@\" & pid=$!\n"
+    "i=0; while [ \"$(ls -A \"$out\" | grep -v '^\\.molworld-batch\\.')\" = \"$before\" ] "
+    "&& [ \"$(stat -c %s \"$out/$watched\")\" = \"$length\" ] && [ $i -lt 20000 ]; do i=$((i + 1)); done\n"
+    "kill -TERM $pid; wait $pid; rc=$?\n"
+    "cp -a \"$out/.\" \"$seen/\"\n"
+    "exit $rc\n";
 
 bool haveProgram(const std::string& name) {
   return runProgram("/bin/sh", {"-c", "command -v \"$0\"", name}, ".").exitCode == 0;
+}
+
+// The command prefix that gives a command a mount namespace of its own, where it
+// may mount a tmpfs: as root plainly, else as root of a user namespace. Empty
+// when this machine allows neither (then the tests that need it are skipped).
+std::vector<std::string> privateMounts(const fs::path& scratch) {
+  for (std::vector<std::string> prefix :
+       {std::vector<std::string>{"unshare", "-m"}, {"unshare", "-r", "-m"}}) {
+    std::vector<std::string> probe = prefix;
+    probe.insert(probe.end(), {"/bin/sh", "-c", "mount -t tmpfs -o size=64k none \"$0\"", scratch.string()});
+    if (runProgram("/usr/bin/env", probe, scratch).exitCode == 0) return prefix;
+  }
+  return {};
 }
 
 // Whether conversion `pid`, started with MARK=mark, still runs: a process of
@@ -55,7 +98,7 @@ bool stillRuns(pid_t pid, const fs::path& mark) {
 class BatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* sub : {"in", "out", "tmp", "cwd"}) fs::create_directories(root / sub);
+    for (const char* sub : {"in", "out", "tmp", "cwd", "seed", "seen"}) fs::create_directories(root / sub);
     const std::string ubq = readFile(fs::path(SOURCE_DIR) / "examples/1ubq.pdb");
     writeFile(in / "1ubq.pdb", ubq);
     testing::writeGzipFile(in / (kOddName + ".pdb.gz"), ubq);
@@ -101,15 +144,42 @@ class BatchTest : public ::testing::Test {
           << result.out;
       EXPECT_EQ(result.err, "");
       ASSERT_EQ(listing(out), expected);
-      for (const auto& name : expected) EXPECT_EQ(readGzipFile(out / name).rfind("#VRML V2.0 utf8\n", 0), 0u) << name;
+      for (const auto& name : expected)
+        EXPECT_EQ(readGzipFile(out / name).rfind("#VRML V2.0 utf8\n", 0), 0u) << name;
       expectNoScratch();
     }
+  }
+
+  // Runs the batch with `args` through `script` in a private mount namespace
+  // whose tmpfs on root/out starts as a copy of root/seed; what it holds at the
+  // end is in root/seen. Skips the test where no such namespace can be had.
+  testing::RunResult batchOnOwnFilesystem(const std::string& script,
+                                          const std::vector<std::string>& scriptArgs,
+                                          const std::vector<std::string>& env,
+                                          const std::vector<std::string>& args) {
+    fs::create_directories(root / "probe");
+    std::vector<std::string> all = privateMounts(root / "probe");
+    if (all.empty()) return {};
+    all.insert(all.end(), {"/bin/sh", "-c", script, (root / "out").string()});
+    all.insert(all.end(), scriptArgs.begin(), scriptArgs.end());
+    all.insert(all.end(), {"/usr/bin/env", "MOLWORLD=" + std::string(MOLWORLD_BIN), "SURF=" + surf,
+                           "TMPDIR=" + (root / "tmp").string()});
+    all.insert(all.end(), env.begin(), env.end());
+    all.push_back(kScript);
+    all.insert(all.end(), args.begin(), args.end());
+    return runProgram("/usr/bin/env", all, root / "cwd");
   }
 
   TempDir root;
   fs::path in = root / "in";
   std::string surf;
 };
+
+// The permission bits of a file.
+unsigned modeOf(const fs::path& file) {
+  struct stat st {};
+  return stat(file.c_str(), &st) == 0 ? st.st_mode & 07777u : 0u;
+}
 
 TEST_F(BatchTest, ConvertsADirectoryThroughXargs) { convertsEveryMode("xargs"); }
 
@@ -128,16 +198,16 @@ TEST_F(BatchTest, ListOnStandardInputRefusesToOverwriteAWorld) {
                      (root / "other/1ubq.pdb").string() + '\0';
   writeFile(root / "list", list);
   fs::path out = root / "out";
-  auto result = runProgram(
-      "/bin/sh",
-      {"-c", "exec env MOLWORLD=\"$1\" TMPDIR=\"$2\" \"$0\" -0 - \"$3\" 3 < \"$4\"", kScript, MOLWORLD_BIN,
-       (root / "tmp").string(), out.string(), (root / "list").string()},
-      root / "cwd");
+  auto result =
+      runProgram("/bin/sh",
+                 {"-c", "exec env MOLWORLD=\"$1\" TMPDIR=\"$2\" \"$0\" -0 - \"$3\" 3 < \"$4\"", kScript,
+                  MOLWORLD_BIN, (root / "tmp").string(), out.string(), (root / "list").string()},
+                 root / "cwd");
   EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
   EXPECT_NE(result.out.find("converted 2 of 3 files"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("  " + (root / "other/1ubq.pdb").string() + ": molworld-batch: " +
-                            (out / "1ubq.wrl.gz").string() + " is already written from " +
-                            (in / "1ubq.pdb").string() + "\n"),
+  EXPECT_NE(result.out.find("  " + (root / "other/1ubq.pdb").string() +
+                            ": molworld-batch: " + (out / "1ubq.wrl.gz").string() +
+                            " is already written from " + (in / "1ubq.pdb").string() + "\n"),
             std::string::npos)
       << result.out;
   EXPECT_EQ(listing(out), (std::set<std::string>{"1ubq.wrl.gz", "two\nlines.wrl.gz"}));
@@ -165,10 +235,102 @@ TEST_F(BatchTest, InterruptedRunLeavesNoScratch) {
     ASSERT_TRUE(fs::exists(mark)) << "no conversion started";
     EXPECT_EQ(result.exitCode, 143) << result.out << result.err;
     std::istringstream started(readFile(mark));
-    for (pid_t job; started >> job;) EXPECT_FALSE(stillRuns(job, mark)) << "conversion " << job << " outlived the batch";
+    for (pid_t job; started >> job;)
+      EXPECT_FALSE(stillRuns(job, mark)) << "conversion " << job << " outlived the batch";
     EXPECT_TRUE(fs::is_empty(root / "out"));
     expectNoScratch();
   }
+}
+
+TEST_F(BatchTest, WorldsCopiedFromAnotherFilesystemAreWholeAndNamedOnlyWhenDone) {
+  // An earlier world of one name, readable by its group only, is replaced and keeps
+  // its mode; the others are new. A file named only ".pdb" has no name for a world.
+  writeFile(root / "seed/1ubq.wrl.gz", "an earlier world");
+  chmod((root / "seed/1ubq.wrl.gz").c_str(), 0640);
+  writeFile(in / ".pdb", readFile(in / "1ubq.pdb"));
+  auto result = batchOnOwnFilesystem(kOnOwnFilesystem,
+                                     {"64m", (root / "seed").string(), "rw", (root / "seen").string()}, {},
+                                     {"--xargs", in.string(), (root / "out").string(), "2"});
+  if (result.exitCode == -1) GTEST_SKIP() << "no private mount namespace for a tmpfs here (unshare -m)";
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  EXPECT_NE(result.out.find("converted 3 of 5 files"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("  " + (in / ".pdb").string() +
+                            ": molworld-batch: no name for its world: nothing comes before the suffix\n"),
+            std::string::npos)
+      << result.out;
+  fs::path seen = root / "seen";
+  ASSERT_EQ(listing(seen), (std::set<std::string>{"1ubq.wrl.gz", kOddName + ".wrl.gz", "1ARD.wrl.gz"}));
+  auto direct = testing::runMolworld({(in / "1ubq.pdb").string(), (root / "direct.wrl.gz").string(), "2"},
+                                     root / "cwd");
+  ASSERT_EQ(direct.exitCode, 0);
+  EXPECT_EQ(readGzipFile(seen / "1ubq.wrl.gz"), readGzipFile(root / "direct.wrl.gz"));
+  EXPECT_EQ(modeOf(seen / "1ubq.wrl.gz"), 0640u);
+  mode_t mask = umask(0);
+  umask(mask);
+  EXPECT_EQ(modeOf(seen / "1ARD.wrl.gz"), 0666u & ~mask);
+  expectNoScratch();
+}
+
+TEST_F(BatchTest, FullOrReadOnlyOutdirKeepsTheEarlierWorldAndSaysWhy) {
+  writeFile(root / "seed/1ubq.wrl.gz", "an earlier world");
+  writeFile(root / "seed/filler", std::string(20000, 'x'));
+  struct Case {
+    const char* name;
+    const char* access;
+    int exitCode;
+    std::string out, err;
+  };
+  const fs::path out = root / "out";
+  std::vector<Case> cases = {
+      // 24 KiB hold the earlier world and the filler, not the new world beside them.
+      {"full", "rw", 1,
+       "molworld-batch: failed 1:\n  " + (root / "one/1ubq.pdb").string() +
+           ": molworld-batch: cannot write " + (out / "1ubq.wrl.gz").string() + ": No space left on device\n",
+       ""},
+      {"read-only", "ro", 2, "",
+       "molworld-batch: cannot write into " + out.string() + ": Read-only file system\n"},
+  };
+  fs::create_directories(root / "one");
+  fs::copy_file(in / "1ubq.pdb", root / "one/1ubq.pdb");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(root / "seen");
+    fs::create_directories(root / "seen");
+    auto result = batchOnOwnFilesystem(kOnOwnFilesystem,
+                                       {"24k", (root / "seed").string(), c.access, (root / "seen").string()},
+                                       {}, {"--xargs", (root / "one").string(), out.string(), "2"});
+    if (result.exitCode == -1) GTEST_SKIP() << "no private mount namespace for a tmpfs here (unshare -m)";
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.out << result.err;
+    EXPECT_NE(result.out.find(c.out), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(listing(root / "seen"), (std::set<std::string>{"1ubq.wrl.gz", "filler"}));
+    EXPECT_TRUE(readFile(root / "seen/1ubq.wrl.gz") == "an earlier world")
+        << "the earlier world became " << fs::file_size(root / "seen/1ubq.wrl.gz") << " other bytes";
+    expectNoScratch();
+  }
+}
+
+TEST_F(BatchTest, StopInTheMiddleOfACopyLeavesTheEarlierWorld) {
+  writeFile(root / "large-molworld", kLargeMolworld);
+  chmod((root / "large-molworld").c_str(), 0755);
+  writeFile(root / "seed/1ubq.wrl.gz", "an earlier world");
+  fs::create_directories(root / "one");
+  fs::copy_file(in / "1ubq.pdb", root / "one/1ubq.pdb");
+  auto result = batchOnOwnFilesystem(
+      kStoppedMidCopy, {"256m", (root / "seed").string(), "rw", (root / "seen").string(), "1ubq.wrl.gz"},
+      {"MOLWORLD=" + (root / "large-molworld").string()},
+      {"--xargs", (root / "one").string(), (root / "out").string(), "1"});
+  if (result.exitCode == -1) GTEST_SKIP() << "no private mount namespace for a tmpfs here (unshare -m)";
+  EXPECT_EQ(result.exitCode, 143) << result.out << result.err;
+  ASSERT_EQ(listing(root / "seen"), std::set<std::string>{"1ubq.wrl.gz"});
+  // The stop comes while the copy runs; should the copy win the race, the new
+  // world is whole. Never anything in between.
+  std::uintmax_t size = fs::file_size(root / "seen/1ubq.wrl.gz");
+  if (size != kLargeWorld) {
+    EXPECT_TRUE(readFile(root / "seen/1ubq.wrl.gz") == "an earlier world")
+        << "the earlier world became " << size << " bytes";
+  }
+  expectNoScratch();
 }
 
 TEST_F(BatchTest, UsageErrors) {

@@ -1,15 +1,25 @@
 // Faults around a conversion, run as a user runs it (the built binary in a
 // fresh folder): a full disk, a broken or odd input, a triangle file that
-// goes away, a surf that dies. Each ends in its ERROR line and exit code 2,
-// never in "Successful conversion.", and leaves nothing in the folder but
+// goes away, a surf that dies, a run stopped by a signal, two runs in one
+// folder, planted links. Each ends in its ERROR line and exit code 2 (or by
+// its signal), never in "Successful conversion.", keeps an earlier world
+// unless a whole new one replaces it, and leaves nothing in the folder but
 // the output file and the two scratch files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
+#include <thread>
 
 #include "support/test_support.h"
 
@@ -99,14 +109,20 @@ TEST_F(FaultsTest, FullDiskIsAFailedConversion) {
   SCOPED_TRACE("a tmpfs with 8 KiB left");
   testing::writeFile(dir / "small" / "filler", std::string(56 * 1024, 'x'));
   ASSERT_EQ(fs::file_size(dir / "small" / "filler"), 56u * 1024);
+  testing::writeGzipFile(dir / "small" / "w.wrl.gz", "#VRML V2.0 utf8\n# the earlier world\n");
+  const std::string earlier = testing::readFile(dir / "small" / "w.wrl.gz");
   check("small/w.wrl.gz");
+  EXPECT_EQ(testing::readFile(dir / "small" / "w.wrl.gz"), earlier);
 }
 
 // Opening the output truncates it, so an output path that names the input,
-// or in SURFACE mode a scratch file, would lose the PDB file or the world.
+// the surface program, or in SURFACE mode a scratch file, would lose the
+// PDB file, surf or the world.
 TEST_F(FaultsTest, OutputThatNamesANeededFileIsRefused) {
   installSurf("echo '0 1 2 3 0 0 1 4 5 6 0 1 0 7 8 9 1 0 0' > tmp4surf.tri\n");
+  const std::string surfText = testing::readFile(dir / "surf");
   fs::create_symlink("1ubq.pdb", dir / "link.pdb");
+  fs::create_symlink("surf", dir / "link-to-surf");
   struct Case {
     const char* name;
     const char* output;
@@ -121,6 +137,9 @@ TEST_F(FaultsTest, OutputThatNamesANeededFileIsRefused) {
       {"the triangle file", "tmp4surf.tri", "4", kOutputTrouble, 2},
       {"the sphere file", "./tmp4surf", "4", kOutputTrouble, 2},
       {"the triangle file's name outside SURFACE mode", "tmp4surf.tri", "2", kSuccess, 0},
+      {"the surface program", "surf", "1", kOutputTrouble, 2},
+      {"the surface program by a link", "link-to-surf", "3", kOutputTrouble, 2},
+      {"the surface program in SURFACE mode", "./surf", "4", kOutputTrouble, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -131,6 +150,20 @@ TEST_F(FaultsTest, OutputThatNamesANeededFileIsRefused) {
         << result.out;
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_TRUE(testing::readFile(dir / "1ubq.pdb") == pdbText) << "the input was overwritten";
+    EXPECT_EQ(testing::readFile(dir / "surf"), surfText);
+  }
+  {
+    SCOPED_TRACE("the surf installed beside molworld, and the name surf where there is none");
+    fs::path molworld = testing::copyMolworld(dir / "bin");
+    testing::writeFile(dir / "bin" / "surf", surfText);
+    fs::create_directory(dir / "elsewhere");
+    for (const fs::path& output : {dir / "bin" / "surf", fs::path("surf")}) {
+      auto result = testing::runProgram(molworld, {(dir / "1ubq.pdb").string(), output, "2"}, dir / "elsewhere");
+      EXPECT_NE(result.out.find(kOutputTrouble), std::string::npos) << result.out;
+      EXPECT_EQ(result.exitCode, 2);
+    }
+    EXPECT_EQ(testing::readFile(dir / "bin" / "surf"), surfText);
+    EXPECT_TRUE(testing::listing(dir / "elsewhere").empty());
   }
 }
 
@@ -275,6 +308,265 @@ TEST_F(FaultsTest, FuzzFindingsRunThroughTheProgram) {
     EXPECT_EQ(points, 2 * c.pointLines);  // a point and a normal per corner
     EXPECT_EQ(world.find("inf"), std::string::npos);
     EXPECT_EQ(strays(dir.path(), before, {"w.wrl.gz", "tmp4surf", "tmp4surf.tri"}), kNoStrays);
+  }
+}
+
+// An earlier world of the output's name is replaced only by a whole new
+// world: a failed input or surface still gives one (the frame), a write
+// that fails never does. The file keeps its mode either way.
+TEST_F(FaultsTest, EarlierWorldIsReplacedOnlyByAWholeOne) {
+  ASSERT_EQ(runMolworld({"1ubq.pdb", "frame.wrl.gz", "0"}, dir.path()).exitCode, 0);
+  const std::string frame = readGzipFile(dir / "frame.wrl.gz");
+  fs::remove(dir / "frame.wrl.gz");
+  ASSERT_EQ(runMolworld({"1ubq.pdb", "whole.wrl.gz", "2"}, dir.path()).exitCode, 0);
+  const std::string whole = readGzipFile(dir / "whole.wrl.gz");
+  fs::remove(dir / "whole.wrl.gz");
+  const std::string earlierText = "#VRML V2.0 utf8\n# the earlier world\n";
+  installSurf("exit 1\n");  // writes no triangles
+  struct Case {
+    const char* name;
+    const char* shellPrefix;  // run through sh with this first
+    const char* input;
+    const char* mode;
+    std::string console;
+    int exitCode;
+    std::string world;
+  };
+  std::vector<Case> cases = {
+      {"a whole world", "", "1ubq.pdb", "2", kSuccess, 0, whole},
+      // Past the limit a write fails (SIGXFSZ is ignored, not fatal).
+      {"a write beyond the file size limit", "ulimit -f 16; ", "1ubq.pdb", "2", kOutputTrouble, 2, earlierText},
+      {"an input that cannot be read", "", "missing.pdb", "2", kInputTrouble, 2, testing::frameText(0, 0, 0)},
+      {"a surface that cannot be had", "", "1ubq.pdb", "4", kSurfaceTrouble, 2, frame},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::writeGzipFile(dir / "w.wrl.gz", earlierText);
+    ::chmod((dir / "w.wrl.gz").c_str(), 0640);
+    auto before = listing(dir.path());
+    auto result = testing::runProgram("/bin/sh",
+                                      {"-c", std::string(c.shellPrefix) + "exec \"$0\" \"$@\"", MOLWORLD_BIN,
+                                       c.input, "w.wrl.gz", c.mode},
+                                      dir.path());
+    EXPECT_NE(result.out.find(c.console), std::string::npos) << result.out;
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_TRUE(readGzipFile(dir / "w.wrl.gz") == c.world);
+    EXPECT_EQ(fs::status(dir / "w.wrl.gz").permissions(), fs::perms(0640));
+    EXPECT_EQ(strays(dir.path(), before, {"tmp4surf"}), kNoStrays);
+  }
+}
+
+// /dev/stdout names the open file of standard output, here a regular file:
+// it is opened and written in place, as always, never replaced by a rename
+// (which would leave the lines printed after the world in a file no name
+// leads to).
+TEST_F(FaultsTest, StandardOutputAsTheOutputIsWrittenInPlace) {
+  auto result = runMolworld({"1ubq.pdb", "/dev/stdout", "1"}, dir.path());
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out.rfind("\x1f\x8b", 0), 0u) << "no gzip data at the start of standard output";
+  EXPECT_NE(result.out.find(kSuccess + "Please report any bugs"), std::string::npos)
+      << "the lines after the world went elsewhere";
+}
+
+// A process is gone once it no longer exists or is a zombie waiting to be
+// collected by whoever inherited it.
+bool running(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::size_t end = text.rfind(')');
+  if (end == std::string::npos || end + 2 >= text.size()) return false;
+  char state = text[end + 2];
+  return state != 'Z' && state != 'X';
+}
+
+// Whether any running process is in the process group.
+bool groupRunning(pid_t group) {
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::size_t end = text.rfind(')');
+    if (end == std::string::npos) continue;
+    std::istringstream fields(text.substr(end + 2));
+    char state = 0;
+    long parent = 0, pgrp = 0;
+    fields >> state >> parent >> pgrp;
+    if (pgrp == group && state != 'Z' && state != 'X') return true;
+  }
+  return false;
+}
+
+// Polls condition for up to ten seconds.
+template <typename Condition>
+bool eventually(Condition condition) {
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// Starts molworld in the background in cwd, with the signal dispositions
+// of an ordinary shell; its output goes to files in capture.
+pid_t startMolworld(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& capture) {
+  pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  int in = ::open("/dev/null", O_RDONLY);
+  int out = ::open((capture / "out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  int err = ::open((capture / "err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ::dup2(in, 0);
+  ::dup2(out, 1);
+  ::dup2(err, 2);
+  if (::chdir(cwd.c_str()) != 0) ::_exit(127);
+  std::vector<char*> argv{const_cast<char*>(MOLWORLD_BIN)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  ::execv(MOLWORLD_BIN, argv.data());
+  ::_exit(127);
+}
+
+// A stop signal during SURFACE ends surf's whole process group, removes the
+// temporary world and ends molworld by that signal; the earlier world stays.
+TEST_F(FaultsTest, StopDuringSurfaceEndsSurfAndKeepsTheEarlierWorld) {
+  const std::string slowSurf =
+      "sleep 30 &\n"
+      "echo $! > sleep.pid\n"
+      "echo $$ > surf.pid\n"
+      "wait\n";
+  struct Case {
+    const char* name;
+    int signal;
+    std::string surf;
+  };
+  std::vector<Case> cases = {
+      {"SIGTERM", SIGTERM, slowSurf},
+      {"SIGINT", SIGINT, slowSurf},
+      {"SIGHUP", SIGHUP, slowSurf},
+      {"SIGTERM, to a surf that ignores SIGTERM", SIGTERM, "trap '' TERM\n" + slowSurf},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    installSurf(c.surf);
+    fs::remove(dir / "surf.pid");
+    fs::remove(dir / "sleep.pid");
+    testing::writeGzipFile(dir / "w.wrl.gz", "#VRML V2.0 utf8\n# the earlier world\n");
+    const std::string earlier = testing::readFile(dir / "w.wrl.gz");
+    auto before = listing(dir.path());
+    testing::TempDir capture;
+    pid_t molworld = startMolworld({"1ubq.pdb", "w.wrl.gz", "4"}, dir.path(), capture.path());
+    ASSERT_GT(molworld, 0);
+    bool started = eventually([&] { return fs::exists(dir / "surf.pid") && fs::file_size(dir / "surf.pid") > 0; });
+    if (!started) ::kill(molworld, SIGKILL);
+    ASSERT_TRUE(started) << testing::readFile(capture / "out") << testing::readFile(capture / "err");
+    // The world so far is there under a temporary name.
+    EXPECT_EQ(strays(dir.path(), before, {"tmp4surf", "surf.pid", "sleep.pid"}).size(), 1u);
+    ASSERT_EQ(::kill(molworld, c.signal), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(molworld, &status, 0), molworld);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "wait status " << status;
+    pid_t surf = std::stoi(testing::readFile(dir / "surf.pid"));
+    pid_t sleeper = std::stoi(testing::readFile(dir / "sleep.pid"));
+    EXPECT_TRUE(eventually([&] { return !running(surf) && !running(sleeper) && !groupRunning(surf); }))
+        << "surf or its child still runs";
+    if (running(surf) || running(sleeper)) {
+      ::kill(surf, SIGKILL);
+      ::kill(sleeper, SIGKILL);
+    }
+    EXPECT_EQ(testing::readFile(dir / "w.wrl.gz"), earlier);
+    EXPECT_EQ(strays(dir.path(), before, {"tmp4surf", "surf.pid", "sleep.pid"}), kNoStrays);
+  }
+}
+
+// SIGKILL cannot be handled: then surf gets SIGTERM as its parent dies, and
+// the earlier world is still intact (the temporary one stays behind).
+TEST_F(FaultsTest, MolworldKilledOutrightStillStopsSurf) {
+  installSurf(
+      "sleep 30 &\n"
+      "echo $! > sleep.pid\n"
+      "echo $$ > surf.pid\n"
+      "wait\n");
+  testing::writeGzipFile(dir / "w.wrl.gz", "#VRML V2.0 utf8\n# the earlier world\n");
+  const std::string earlier = testing::readFile(dir / "w.wrl.gz");
+  testing::TempDir capture;
+  pid_t molworld = startMolworld({"1ubq.pdb", "w.wrl.gz", "4"}, dir.path(), capture.path());
+  ASSERT_GT(molworld, 0);
+  bool started = eventually([&] { return fs::exists(dir / "surf.pid") && fs::file_size(dir / "surf.pid") > 0; });
+  ::kill(molworld, SIGKILL);
+  ::waitpid(molworld, nullptr, 0);
+  ASSERT_TRUE(started);
+  pid_t surf = std::stoi(testing::readFile(dir / "surf.pid"));
+  pid_t sleeper = std::stoi(testing::readFile(dir / "sleep.pid"));
+  EXPECT_TRUE(eventually([&] { return !running(surf); })) << "surf outlived molworld";
+  ::kill(surf, SIGKILL);
+  ::kill(sleeper, SIGKILL);  // a child of the stand-in script: no signal reaches it
+  EXPECT_EQ(testing::readFile(dir / "w.wrl.gz"), earlier);
+}
+
+// Two SURFACE conversions in one folder take turns with the scratch files:
+// the second waits, says so once, and both worlds are what each gives alone.
+TEST_F(FaultsTest, TwoSurfaceConversionsInOneFolderTakeTurns) {
+  // One triangle per sphere, after a pause that the other run would fall into.
+  installSurf(
+      "if [ -e busy ]; then echo overlap >> overlaps.txt; fi\n"
+      "touch busy\n"
+      "sleep 0.5\n"
+      "awk '{ print $1, $3, $4, $5, 0, 0, 1, $3 + 1, $4, $5, 0, 0, 1, $3, $4 + 1, $5, 0, 0, 1 }' tmp4surf "
+      "> tmp4surf.tri\n"
+      "rm busy\n");
+  testing::writeFile(dir / "two.pdb", testing::atomLine(" S  ", 1, 2, 3) + testing::atomLine(" P  ", 4, 5, 6));
+  ASSERT_EQ(runMolworld({"1ubq.pdb", "alone-a.wrl.gz", "4"}, dir.path()).exitCode, 0);
+  ASSERT_EQ(runMolworld({"two.pdb", "alone-b.wrl.gz", "4"}, dir.path()).exitCode, 0);
+  const std::string aloneA = readGzipFile(dir / "alone-a.wrl.gz"), aloneB = readGzipFile(dir / "alone-b.wrl.gz");
+  ASSERT_NE(aloneA, aloneB);
+
+  testing::RunResult first;
+  std::thread a([&] { first = runMolworld({"1ubq.pdb", "a.wrl.gz", "4"}, dir.path()); });
+  bool busy = eventually([&] { return fs::exists(dir / "busy"); });
+  testing::RunResult second = runMolworld({"two.pdb", "b.wrl.gz", "4"}, dir.path());
+  a.join();
+  ASSERT_TRUE(busy);
+  EXPECT_EQ(first.exitCode, 0);
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_EQ(first.err, "");
+  EXPECT_EQ(second.err, "molworld: waiting for the other SURFACE conversion in this folder to finish\n");
+  EXPECT_FALSE(fs::exists(dir / "overlaps.txt")) << "the two surf runs overlapped";
+  EXPECT_TRUE(readGzipFile(dir / "a.wrl.gz") == aloneA);
+  EXPECT_TRUE(readGzipFile(dir / "b.wrl.gz") == aloneB);
+}
+
+// Links planted under the scratch names are never followed: the sphere file
+// is made afresh beside them, and a triangle file that is a link is not read.
+TEST_F(FaultsTest, PlantedScratchLinksAreNotFollowed) {
+  testing::writeFile(dir / "secret.txt", "not to be overwritten\n");
+  testing::writeFile(dir / "numbers.tri", "0 1 2 3 0 0 1 4 5 6 0 1 0 7 8 9 1 0 0\n");
+  struct Case {
+    const char* name;
+    const char* planted;  // what tmp4surf links to; none: no link
+    const char* surf;
+    std::string console;
+  };
+  std::vector<Case> cases = {
+      {"tmp4surf linking to a file", "secret.txt", "cp numbers.tri tmp4surf.tri\n", kSuccess},
+      {"tmp4surf linking to no file yet", "made-through-the-link", "cp numbers.tri tmp4surf.tri\n", kSuccess},
+      {"tmp4surf.tri left as a link", nullptr, "ln -s numbers.tri tmp4surf.tri\n", "Surf error.\n" + kSurfaceTrouble},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir / "tmp4surf");
+    if (c.planted != nullptr) fs::create_symlink(c.planted, dir / "tmp4surf");
+    installSurf(c.surf);
+    auto result = runMolworld({"1ubq.pdb", "w.wrl.gz", "4"}, dir.path());
+    EXPECT_NE(result.out.find(c.console), std::string::npos) << result.out;
+    EXPECT_EQ(testing::readFile(dir / "secret.txt"), "not to be overwritten\n");
+    EXPECT_FALSE(fs::exists(dir / "made-through-the-link"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "tmp4surf")));
+    EXPECT_EQ(testing::readFile(dir / "tmp4surf").substr(0, 2), "0 ");
   }
 }
 

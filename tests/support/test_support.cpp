@@ -58,6 +58,13 @@ RunResult runMolworld(const std::vector<std::string>& args, const fs::path& cwd)
   return runProgram(MOLWORLD_BIN, args, cwd);
 }
 
+fs::path copyMolworld(const fs::path& folder) {
+  fs::create_directories(folder);
+  fs::path copy = folder / "molworld";
+  fs::copy_file(MOLWORLD_BIN, copy, fs::copy_options::overwrite_existing);
+  return copy;
+}
+
 std::string readGzipFile(const fs::path& path) {
   gzFile file = gzopen(path.c_str(), "r");
   if (file == nullptr) throw std::runtime_error("cannot open " + path.string());

@@ -35,6 +35,10 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
 // Runs build/molworld with args in cwd.
 RunResult runMolworld(const std::vector<std::string>& args, const std::filesystem::path& cwd);
 
+// A copy of build/molworld in folder (made if need be), away from the surf
+// built beside it; returns its path.
+std::filesystem::path copyMolworld(const std::filesystem::path& folder);
+
 // The whole content of a plain or gzip file.
 std::string readGzipFile(const std::filesystem::path& path);
 std::string readFile(const std::filesystem::path& path);

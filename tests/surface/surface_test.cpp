@@ -93,7 +93,7 @@ TEST_F(SurfaceTest, NoTriangleFileIsAFailedConversion) {
       "DEBUG: PDB file successfully loaded.\nSurf error.\nERROR: Trouble with surface program.\n";
   struct Case {
     const char* name;
-    const char* surf;  // none: no ./surf at all
+    const char* surf;  // none: no ./surf, and none beside molworld
     std::string console;
     int exitCode;
     std::size_t shapes;
@@ -111,7 +111,8 @@ TEST_F(SurfaceTest, NoTriangleFileIsAFailedConversion) {
     fs::remove(dir / "surf");
     if (c.surf != nullptr) installSurf(dir.path(), c.surf);
     fs::copy_file(dir / "prepared.tri", dir / "tmp4surf.tri", fs::copy_options::overwrite_existing);
-    auto result = runMolworld({"five.pdb", "w.wrl.gz", "4"}, dir.path());
+    std::string molworld = c.surf != nullptr ? MOLWORLD_BIN : testing::copyMolworld(dir / "alone").string();
+    auto result = testing::runProgram(molworld, {"five.pdb", "w.wrl.gz", "4"}, dir.path());
     EXPECT_NE(result.out.find(c.console), std::string::npos) << result.out;
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_EQ(fs::exists(dir / "tmp4surf.tri"), c.shapes > 0);

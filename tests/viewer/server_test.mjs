@@ -1,10 +1,13 @@
-// The viewer's server: it answers only its fixed paths, sends the world byte for byte with
-// no Content-Encoding, listens on 127.0.0.1 alone and stops on Ctrl-C.
+// The viewer's server: it answers only its fixed paths and only to its own Host names, sends
+// the world byte for byte with no Content-Encoding, serves no link that leads out of the
+// world's folder nor one put in a file's place while it runs, listens on 127.0.0.1 alone and
+// stops on Ctrl-C.
 // usage: node server_test.mjs   (exit 77 = skipped)
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
+import net from 'node:net';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { after, before, test } from 'node:test';
@@ -20,6 +23,17 @@ const get = (origin, rawPath) => new Promise((resolve, reject) => {
     response.on('data', (c) => chunks.push(c));
     response.on('end', () => resolve({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
   }).on('error', reject);
+});
+
+// A request written out by hand, for Host headers that http.get would not send; resolves to
+// the status code.
+const rawStatus = (origin, head) => new Promise((resolve, reject) => {
+  const { hostname, port } = new URL(origin);
+  const socket = net.connect(Number(port), hostname, () => socket.write(`${head}\r\nConnection: close\r\n\r\n`));
+  let reply = '';
+  socket.on('data', (d) => { reply += d; });
+  socket.on('end', () => resolve(Number(/^HTTP\/1\.[01] (\d+)/.exec(reply)?.[1])));
+  socket.on('error', reject);
 });
 
 let dir;
@@ -114,5 +128,109 @@ test('refuses to start without a readable world or with a bad port', () => {
     const run = spawnSync(process.execPath, [path.join(viewerDir, 'server.mjs'), ...row.args], { encoding: 'utf8' });
     assert.equal(run.status, row.code, row.name);
     assert.match(run.stderr, row.message, row.name);
+  }
+});
+
+test('answers only to Host names of its own loopback address and port', async () => {
+  const { port } = new URL(server.origin);
+  const rows = [
+    { host: `127.0.0.1:${port}`, status: 200 },
+    { host: `localhost:${port}`, status: 200 },
+    { host: `LocalHost:${port}`, status: 200 },
+    { host: `[::1]:${port}`, status: 200 },
+    { host: 'attacker.example', status: 421 },
+    { host: `attacker.example:${port}`, status: 421 },
+    { host: `127.0.0.1.attacker.example:${port}`, status: 421 },
+    { host: `localhost.:${port}`, status: 421 },
+    { host: '127.0.0.1', status: 421 },
+    { host: `127.0.0.1:${Number(port) + 1}`, status: 421 },
+    { host: `127.0.0.2:${port}`, status: 421 },
+  ];
+  for (const row of rows) {
+    assert.equal(await rawStatus(server.origin, `GET /small%20world.wrl.gz HTTP/1.1\r\nHost: ${row.host}`), row.status, row.host);
+  }
+  assert.equal(await rawStatus(server.origin, 'GET /small%20world.wrl.gz HTTP/1.0'), 421, 'no Host at all');
+});
+
+// A world folder whose textures are links, some leading out of it; files outside hold secrets.
+const linkFixture = () => {
+  const root = makeTempDir();
+  const outside = path.join(root, 'outside');
+  const worlds = path.join(root, 'worlds', 'sub');
+  fs.mkdirSync(path.join(outside, 'sub'), { recursive: true });
+  fs.mkdirSync(path.join(worlds, 'textures'), { recursive: true });
+  fs.writeFileSync(path.join(outside, 'secret.png'), 'outside secret');
+  fs.writeFileSync(path.join(outside, 'sub', 'world.wrl.gz'), 'outside world');
+  fs.writeFileSync(path.join(worlds, 'world.wrl.gz'), 'the world');
+  fs.writeFileSync(path.join(worlds, 'textures', 'carbon.png'), 'carbon png');
+  fs.symlinkSync('carbon.png', path.join(worlds, 'textures', 'hydrogen.png'));
+  fs.symlinkSync(path.join(outside, 'secret.png'), path.join(worlds, 'textures', 'oxygen.png'));
+  fs.symlinkSync('/proc/self/environ', path.join(worlds, 'textures', 'nitrogen.png'));
+  fs.symlinkSync('../../../outside/secret.png', path.join(worlds, 'textures', 'sulfur.png'));
+  spawnSync('mkfifo', [path.join(worlds, 'textures', 'phosphate.png')]);
+  return { root, outside, worlds, world: path.join(worlds, 'world.wrl.gz') };
+};
+
+test('serves no link that leads out of the world\'s folder', async () => {
+  const fixture = linkFixture();
+  const linked = await startServer(fixture.world);
+  try {
+    const rows = [
+      { path: '/textures/carbon.png', status: 200, body: 'carbon png' },
+      { path: '/textures/hydrogen.png', status: 200, body: 'carbon png' },
+      { path: '/textures/oxygen.png', status: 404 },
+      { path: '/textures/nitrogen.png', status: 404 },
+      { path: '/textures/sulfur.png', status: 404 },
+      { path: '/textures/phosphate.png', status: 404 },
+    ];
+    for (const row of rows) {
+      const response = await get(linked.origin, row.path);
+      assert.equal(response.status, row.status, row.path);
+      if (row.body) assert.equal(response.body.toString(), row.body, row.path);
+      else assert.doesNotMatch(response.body.toString(), /secret|PATH=/, row.path);
+    }
+    for (const name of ['oxygen', 'nitrogen', 'sulfur']) assert.match(linked.errors(), new RegExp(`textures/${name}\\.png: it leads out of`));
+    assert.match(linked.errors(), /textures\/phosphate\.png: not a regular file/);
+  } finally {
+    assert.equal(await linked.stop(), 0);
+    fs.rmSync(fixture.root, { recursive: true, force: true });
+  }
+});
+
+test('a link or other file put in place of a served file while the server runs is refused', async () => {
+  const fixture = linkFixture();
+  const linked = await startServer(fixture.world);
+  const { world, worlds, outside } = fixture;
+  const texture = path.join(worlds, 'textures', 'carbon.png');
+  // Each step swaps something in by a rename, as an attacker would, then asks for it.
+  const replace = (target, make) => { make(`${target}.new`); fs.renameSync(`${target}.new`, target); };
+  const link = (to) => (at) => fs.symlinkSync(to, at);
+  const file = (text) => (at) => fs.writeFileSync(at, text);
+  const rows = [
+    { name: 'world replaced by a new world', path: '/world.wrl.gz', swap: () => replace(world, file('new world')), status: 200, body: 'new world' },
+    { name: 'world replaced by a link', path: '/world.wrl.gz', swap: () => replace(world, link(path.join(outside, 'secret.png'))), status: 404 },
+    { name: 'world replaced by a FIFO', path: '/world.wrl.gz', swap: () => replace(world, (at) => spawnSync('mkfifo', [at])), status: 404 },
+    { name: 'texture replaced by a link', path: '/textures/carbon.png', swap: () => replace(texture, link('/proc/self/environ')), status: 404 },
+    {
+      name: 'folder of the world replaced by a link',
+      path: '/world.wrl.gz',
+      swap: () => {
+        fs.renameSync(worlds, `${worlds}.old`);
+        fs.symlinkSync(path.join(outside, 'sub'), worlds);
+      },
+      status: 404,
+    },
+  ];
+  try {
+    for (const row of rows) {
+      row.swap();
+      const response = await get(linked.origin, row.path);
+      assert.equal(response.status, row.status, row.name);
+      if (row.body) assert.equal(response.body.toString(), row.body, row.name);
+      else assert.doesNotMatch(response.body.toString(), /secret|outside|PATH=/, row.name);
+    }
+  } finally {
+    assert.equal(await linked.stop(), 0);
+    fs.rmSync(fixture.root, { recursive: true, force: true });
   }
 });

@@ -42,7 +42,12 @@ export const startServer = (world) => new Promise((resolve, reject) => {
   child.stdout.on('data', (d) => {
     out += d;
     const match = /(http:\/\/127\.0\.0\.1:\d+)(\/\S*)/.exec(out);
-    if (match) resolve({ url: match[1] + match[2], origin: match[1], pid: child.pid, output: () => out, stop: () => stopChild(child) });
+    if (match) {
+      resolve({
+        url: match[1] + match[2], origin: match[1], pid: child.pid,
+        output: () => out, errors: () => err, stop: () => stopChild(child),
+      });
+    }
   });
   child.on('exit', (code) => reject(new Error(`server exited with ${code}: ${err}${out}`)));
 });
@@ -76,16 +81,49 @@ export const chromiumArgs = () => [
   '--no-first-run', '--no-default-browser-check', '--hide-scrollbars', '--mute-audio',
   ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])];
 
-// Launches Debian's chromium through playwright-core; skips when either is missing.
-export const launchChromium = async () => {
+// Launches Debian's chromium through playwright-core, with extraArgs after the usual flags;
+// skips when either is missing.
+export const launchChromium = async (extraArgs = []) => {
   const executablePath = onPath('chromium');
   if (!executablePath) skip('chromium is not installed (apt-get install chromium)');
   const requireHere = createRequire(path.join(viewerDir, 'package.json'));
   let playwright;
   try { playwright = requireHere('playwright-core'); } catch { skip('playwright-core is missing; run: npm ci --prefix viewer'); }
   return playwright.chromium.launch({
-    executablePath, headless: true, args: chromiumArgs(), chromiumSandbox: process.getuid?.() !== 0,
+    executablePath, headless: true, args: [...chromiumArgs(), ...extraArgs], chromiumSandbox: process.getuid?.() !== 0,
   });
+};
+
+const kCrcTable = Array.from({ length: 256 }, (_, n) => {
+  let c = n;
+  for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+  return c >>> 0;
+});
+const crc32 = (bytes) => {
+  let c = 0xffffffff;
+  for (const byte of bytes) c = kCrcTable[(c ^ byte) & 0xff] ^ (c >>> 8);
+  return (c ^ 0xffffffff) >>> 0;
+};
+
+// An 8 x 8 RGB PNG of one colour, for texture images.
+export const solidPng = ([r, g, b]) => {
+  const side = 8;
+  const row = Buffer.from([0, ...Array(side).fill([r, g, b]).flat()]);
+  const chunk = (type, body) => {
+    const typed = Buffer.concat([Buffer.from(type, 'latin1'), body]);
+    const length = Buffer.alloc(4);
+    const crc = Buffer.alloc(4);
+    length.writeUInt32BE(body.length);
+    crc.writeUInt32BE(crc32(typed));
+    return Buffer.concat([length, typed, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(side, 0);
+  header.writeUInt32BE(side, 4);
+  header[8] = 8; // bits per channel
+  header[9] = 2; // RGB
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]), chunk('IHDR', header),
+    chunk('IDAT', zlib.deflateSync(Buffer.concat(Array(side).fill(row)))), chunk('IEND', Buffer.alloc(0))]);
 };
 
 // Returns { width, height, pixel(x, y) -> [r, g, b] } for an 8-bit RGB or RGBA PNG.

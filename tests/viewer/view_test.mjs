@@ -1,14 +1,17 @@
-// The viewer page in headless Chromium: every display mode of the bundled example loads
-// without a console error and shows the molecule's colours, and a re-defined DEF name is
-// drawn as VRML means it (a USE takes the nearest DEF before it).
+// The viewer page in headless Chromium: every display mode of the bundled example, with
+// textures, loads without a console error and shows the molecule's colours; a re-defined DEF
+// name is drawn as VRML means it (a USE takes the nearest DEF before it); a world holding code
+// or reaching outside is refused before X_ITE sees it; the whole molecule comes into view on
+// request; and a world that cannot be shown is an error, never "ready".
 // usage: node view_test.mjs MOLWORLD [SURF]   (exit 77 = skipped)
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { after, before, test } from 'node:test';
 import {
   convert, countChangedColours, colourClass, decodePng, launchChromium, makeTempDir,
-  requireViewerPackages, skip, sourceDir, startServer, worldText,
+  requireViewerPackages, skip, solidPng, sourceDir, startServer, worldText,
 } from './support.mjs';
 
 const [molworld, surf] = process.argv.slice(2).map((arg) => (arg ? path.resolve(arg) : ''));
@@ -23,6 +26,13 @@ const kModes = [
   { name: 'wireframe', mode: 3 }, { name: 'surface', mode: 4 }];
 // Pixels of an element's colour that count as "there": a few dozen even for thin lines.
 const kMinimumPixels = 40;
+// Texture images in the colours of the elements they stand for, so that a textured world
+// shows the same colour classes as one without.
+const kTextures = {
+  carbon: [80, 80, 80], nitrogen: [20, 220, 20], oxygen: [220, 20, 20], hydrogen: [230, 230, 230],
+  phosphate: [200, 120, 20], sulfur: [220, 220, 20], nbond: [20, 160, 20], cbond: [90, 90, 90],
+  hbond: [200, 200, 200], sbond: [200, 200, 20],
+};
 
 // With VIEWER_SHOTS=DIR in the environment the screenshots are kept there to look at.
 const saveShot = (name, png) => {
@@ -40,25 +50,33 @@ after(async () => {
   if (dir) fs.rmSync(dir, { recursive: true, force: true });
 });
 
-// Opens the viewer on world; returns the canvas screenshot, the page's header text and
-// every console error, page exception and request that left 127.0.0.1.
-const view = async (world) => {
+// Opens the viewer on world, with query added to its address; waits until the page says how
+// loading went and that it went as expected, runs act(page) if given, and returns the canvas
+// screenshot, the page's state and header text, the answers to texture requests and every
+// console error, page exception and request that left 127.0.0.1.
+const view = async (world, { expect = 'ready', query = '', act } = {}) => {
   const server = await startServer(world);
   const page = await chromium.newPage({ viewport: { width: kWidth, height: kHeight } });
   const trouble = [];
+  const textures = [];
   page.on('console', (m) => { if (m.type() === 'error') trouble.push(`console.error: ${m.text()}`); });
   page.on('pageerror', (e) => trouble.push(`exception: ${e.message}`));
+  page.on('response', (r) => {
+    const { pathname } = new URL(r.url());
+    if (pathname.startsWith('/textures/')) textures.push(`${path.basename(pathname)} ${r.status()}`);
+  });
   await page.route('**/*', (route) => {
     if (route.request().url().startsWith(`${server.origin}/`)) return route.continue();
     trouble.push(`request outside the server: ${route.request().url()}`);
     return route.abort();
   });
   try {
-    await page.goto(server.url);
+    await page.goto(server.url + query);
     await page.waitForFunction(() => window.molworldView?.state, null, { timeout: 30000 });
     const state = await page.evaluate(() => window.molworldView);
-    assert.equal(state.state, 'ready', state.message);
-    // A few frames so that the first picture of the world is on the canvas.
+    assert.equal(state.state, expect, state.message);
+    if (act) await act(page);
+    // A few frames so that the latest picture of the world is on the canvas.
     await page.evaluate(() => new Promise((done) => {
       let frames = 5;
       const next = () => (--frames ? requestAnimationFrame(next) : done());
@@ -66,31 +84,55 @@ const view = async (world) => {
     }));
     const png = await page.locator('x3d-canvas').screenshot();
     const header = await page.locator('header').innerText();
-    return { png, shot: decodePng(png), header, trouble };
+    const fitEnabled = await page.locator('#fit').isEnabled();
+    return { png, shot: decodePng(png), state, header, fitEnabled, textures, trouble };
   } finally {
     await page.close();
     await server.stop();
   }
 };
 
-test('every display mode of the example loads cleanly and shows carbon, nitrogen and oxygen', async (t) => {
+// The background that the other screenshots are compared with: the frame of a world with
+// one speck behind the camera, so that the page is ready and laid out as for the others (an
+// error's message can take more room in the header).
+const kSpeckBehind = 'Transform { translation 0 0 1000 children [ Shape { geometry Sphere { radius 0.01 } } ] }\n';
+let frameShot;
+const backgroundWorld = () => {
+  const world = path.join(dir, 'background.wrl');
+  if (!fs.existsSync(world)) fs.writeFileSync(world, worldText(convert(molworld, kExample, dir, 'frame.wrl.gz', 0).world) + kSpeckBehind);
+  return world;
+};
+const background = async () => {
+  if (!frameShot) {
+    const shown = await view(backgroundWorld());
+    saveShot('background', shown.png);
+    frameShot = shown.shot;
+  }
+  return frameShot;
+};
+
+test('every display mode of the example, with textures, loads cleanly and shows carbon, nitrogen and oxygen', async (t) => {
   const haveSurf = Boolean(surf) && fs.existsSync(surf);
-  if (haveSurf) fs.copyFileSync(surf, path.join(dir, 'surf'));
-  const frame = await view(convert(molworld, kExample, dir, '1ubq-frame.wrl.gz', 0).world);
-  assert.deepEqual(frame.trouble, []);
+  const textured = path.join(dir, 'textured');
+  fs.mkdirSync(path.join(textured, 'textures'), { recursive: true });
+  for (const [name, colour] of Object.entries(kTextures)) fs.writeFileSync(path.join(textured, 'textures', `${name}.png`), solidPng(colour));
+  if (haveSurf) fs.copyFileSync(surf, path.join(textured, 'surf'));
+  const frame = await background();
   for (const { name, mode } of kModes) {
     await t.test(name, async (st) => {
-      const { world, exitCode } = convert(molworld, kExample, dir, `1ubq-${name}.wrl.gz`, mode);
+      const { world, exitCode } = convert(molworld, kExample, textured, `1ubq-${name}.wrl.gz`, mode);
       const surfMissing = mode === 4 && !haveSurf;
       if (!surfMissing) assert.equal(exitCode, 0, `molworld failed on ${name}`);
-      const shown = await view(world);
+      const hasShapes = /\bShape\b/.test(worldText(world));
+      const shown = await view(world, { expect: hasShapes ? 'ready' : 'error' });
       assert.deepEqual(shown.trouble, [], `${name}: the page complained`);
       assert.match(shown.header, new RegExp(`1ubq-${name}\\.wrl\\.gz`));
       assert.match(shown.header, /\d+(\.\d)? (bytes|kB|MB) file, \d+(\.\d)? (bytes|kB|MB) VRML/);
       saveShot(name, shown.png);
       if (surfMissing) return st.skip('surf is not built: the SURFACE world is the frame alone, colours not checked');
-      if (!/\bShape\b/.test(worldText(world))) return st.skip(`the ${name} world holds no Shape yet: colours not checked`);
-      const counts = countChangedColours(shown.shot, frame.shot);
+      if (!hasShapes) return st.skip(`the ${name} world holds no Shape yet: colours not checked`);
+      if (/textures\/carbon\.png/.test(worldText(world))) assert.ok(shown.textures.includes('carbon.png 200'), shown.textures.join(', '));
+      const counts = countChangedColours(shown.shot, frame);
       st.diagnostic(`${name}: ${JSON.stringify(counts)}`);
       for (const colour of ['grey', 'red', 'green']) {
         assert.ok(counts[colour] >= kMinimumPixels, `${name}: ${counts[colour]} ${colour} pixels, ${JSON.stringify(counts)}`);
@@ -138,10 +180,11 @@ test('a USE takes the nearest DEF before it, not a later re-definition', async (
 });
 
 test('a world whose file name has spaces, quotes, #, %, + or other letters loads from the printed address', async () => {
-  const frame = convert(molworld, kExample, dir, 'frame.wrl.gz', 0).world;
-  for (const name of ['my world.wrl.gz', 'it\'s "q" (1)&x=y.wrl.gz', '1ubq#2 100%+.wrl.gz', 'ubiquitin-α.wrl']) {
+  const source = backgroundWorld();
+  // The pages load side by side, as they do in the other tests of many worlds.
+  await Promise.all(['my world.wrl.gz', 'it\'s "q" (1)&x=y.wrl.gz', '1ubq#2 100%+.wrl.gz', 'ubiquitin-α.wrl'].map(async (name) => {
     const world = path.join(dir, name);
-    fs.copyFileSync(frame, world);
+    fs.copyFileSync(source, world);
     const server = await startServer(world);
     const page = await chromium.newPage({ viewport: { width: kWidth, height: kHeight } });
     try {
@@ -153,7 +196,7 @@ test('a world whose file name has spaces, quotes, #, %, + or other letters loads
       await page.close();
       await server.stop();
     }
-  }
+  }));
 });
 
 test('a world from anywhere but this site is refused before anything is fetched', async () => {
@@ -179,6 +222,127 @@ test('a world from anywhere but this site is refused before anything is fetched'
     assert.deepEqual(outside, []);
   } finally {
     await page.close();
+    await server.stop();
+  }
+});
+
+// Worlds that would run code in the page or fetch from elsewhere: each, if X_ITE ever read
+// it, would set window.molworldRan or ask for a file outside the server.
+const kRun = 'function initialize() { window.molworldRan = true; }';
+const kRefusedWorlds = [
+  { name: 'javascript: Script', text: `Shape { geometry Sphere { } }\nScript { url "javascript: ${kRun}" }\n`, reason: /Script node/ },
+  { name: 'ecmascript: Script, gzip', gzip: true, text: `Shape { geometry Sphere { } }\nSCRIPT { url "ecmascript: ${kRun}" }\n`, reason: /Script node/ },
+  { name: 'Inline, gzip', gzip: true, text: 'Inline { url "http://example.invalid/w.wrl" }\n', reason: /Inline node/ },
+  {
+    name: 'texture from another site',
+    text: 'Shape { appearance Appearance { texture ImageTexture { url "http://example.invalid/x.png" } } geometry Sphere { } }\n',
+    reason: /url scheme or something like one \("http:"\)/,
+  },
+];
+
+test('a world holding code or reaching outside the site is refused before X_ITE sees it', async () => {
+  await Promise.all(kRefusedWorlds.map(async (row, i) => {
+    const text = `#VRML V2.0 utf8\n${row.text}`;
+    const world = path.join(dir, `refused-${i}.wrl${row.gzip ? '.gz' : ''}`);
+    fs.writeFileSync(world, row.gzip ? zlib.gzipSync(text) : text);
+    const shown = await view(world, {
+      expect: 'error',
+      act: async (page) => {
+        assert.equal(await page.evaluate(() => window.molworldRan), undefined, `${row.name}: the script ran`);
+        const nodes = await page.evaluate(() => X3D.getBrowser(document.querySelector('x3d-canvas')).currentScene.rootNodes.length);
+        assert.equal(nodes, 0, `${row.name}: X_ITE was given the world`);
+      },
+    });
+    assert.match(shown.state.message, /^Refused refused-\d\.wrl(\.gz)?: line \d+ holds /, row.name);
+    assert.match(shown.state.message, row.reason, row.name);
+    assert.deepEqual(shown.trouble, [], row.name);
+    assert.equal(shown.fitEnabled, false, row.name);
+  }));
+});
+
+// The example moved kShift angstroms along x: the world's Viewpoint stays near the origin's
+// side of the box and looks down z past the molecule, which lies wholly out of view.
+const kShift = 200;
+const shiftedPdb = (text) => text.split('\n').map((line) => {
+  if (!/^(ATOM  |HETATM)/.test(line)) return line;
+  const x = (Number(line.slice(30, 38)) + kShift).toFixed(3).padStart(8);
+  return line.slice(0, 30) + x + line.slice(38);
+}).join('\n');
+
+test('fit=1 and the Whole molecule button bring a molecule the Viewpoint misses into view', async () => {
+  const pdb = path.join(dir, 'shifted.pdb');
+  fs.writeFileSync(pdb, shiftedPdb(fs.readFileSync(kExample, 'latin1')));
+  const { world, exitCode } = convert(molworld, pdb, dir, 'shifted.wrl.gz', 3);
+  assert.equal(exitCode, 0);
+  const frame = await background();
+  const colours = (shot) => {
+    const counts = countChangedColours(shot, frame);
+    return { grey: counts.grey, red: counts.red, green: counts.green };
+  };
+  const away = await view(world);
+  saveShot('shifted', away.png);
+  assert.equal(away.fitEnabled, true);
+  for (const [colour, count] of Object.entries(colours(away.shot))) assert.ok(count < kMinimumPixels, `as the world stands, ${count} ${colour} pixels`);
+  const rows = [
+    { name: 'fit=1', options: { query: '&fit=1' } },
+    { name: 'button', options: { act: (page) => page.getByRole('button', { name: 'Whole molecule' }).click() } },
+  ];
+  for (const row of rows) {
+    const shown = await view(world, row.options);
+    saveShot(`shifted-${row.name}`, shown.png);
+    assert.deepEqual(shown.trouble, [], row.name);
+    for (const [colour, count] of Object.entries(colours(shown.shot))) assert.ok(count >= kMinimumPixels, `${row.name}: ${count} ${colour} pixels`);
+  }
+});
+
+// A gzip stream of the header and then spaces, n bytes in all, made a piece at a time.
+const spacesWorld = (file, n) => {
+  const gzip = zlib.createGzip({ level: 1 });
+  const parts = [];
+  gzip.on('data', (d) => parts.push(d));
+  const piece = Buffer.alloc(1 << 20, ' ');
+  const header = Buffer.from('#VRML V2.0 utf8\n');
+  gzip.write(header);
+  for (let left = n - header.length; left > 0; left -= piece.length) gzip.write(piece.subarray(0, Math.min(left, piece.length)));
+  return new Promise((resolve) => {
+    gzip.end(() => {
+      fs.writeFileSync(file, Buffer.concat(parts));
+      resolve(file);
+    });
+  });
+};
+
+test('a world that cannot be read or holds nothing to show is an error, not ready', async () => {
+  const good = fs.readFileSync(convert(molworld, kExample, dir, 'good.wrl.gz', 1).world);
+  const write = (name, bytes) => { const file = path.join(dir, name); fs.writeFileSync(file, bytes); return file; };
+  const tooLarge = 2 ** 29;
+  const rows = [
+    { name: 'empty (a conversion that found no atoms)', world: convert(molworld, kExample, dir, 'empty.wrl.gz', 0).world, message: /Nothing to show in empty\.wrl\.gz: it holds no shape/ },
+    { name: 'truncated gzip', world: write('truncated.wrl.gz', good.subarray(0, good.length >> 1)), message: /Cannot show truncated\.wrl\.gz: it is not a readable gzip file/ },
+    { name: 'not VRML', world: write('text.wrl', 'just some text\n'), message: /Refused text\.wrl: it is not a VRML 2\.0 world/ },
+    { name: 'broken VRML', world: write('broken.wrl', '#VRML V2.0 utf8\nTransform { children [ Shape { geometry Sphere { radius } ] }\n'), message: /Cannot show broken\.wrl: X_ITE cannot read it: .*line 2/ },
+    { name: 'too large', world: await spacesWorld(path.join(dir, 'large.wrl.gz'), tooLarge), message: /Cannot show large\.wrl\.gz: its VRML text is 536\.9 MB, more than a browser holds as one text \(at most 536\.9 MB\)/ },
+  ];
+  await Promise.all(rows.map(async (row) => {
+    const shown = await view(row.world, { expect: 'error' });
+    assert.match(shown.state.message, row.message, row.name);
+    assert.equal(shown.fitEnabled, false, row.name);
+  }));
+});
+
+test('a browser without WebGL is told so, not ready', async () => {
+  const world = backgroundWorld();
+  const server = await startServer(world);
+  const noWebgl = await launchChromium(['--disable-webgl']);
+  try {
+    const page = await noWebgl.newPage();
+    await page.goto(server.url);
+    await page.waitForFunction(() => window.molworldView?.state, null, { timeout: 30000 });
+    const state = await page.evaluate(() => window.molworldView);
+    assert.equal(state.state, 'error');
+    assert.match(state.message, /X_ITE could not start: this browser gives it no WebGL 2/);
+  } finally {
+    await noWebgl.close();
     await server.stop();
   }
 });

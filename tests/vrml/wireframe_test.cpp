@@ -49,6 +49,14 @@ std::string lineSet(const std::string& color, const std::vector<std::string>& po
   return text + "\t\t\t]\n\t\t}\n\t\tcoordIndex [\n" + indexLines + "\t\t]\n\t}\n}\n";
 }
 
+// The index lines of a line set of the given number of segments.
+std::string indexLines(int segments) {
+  std::string text;
+  for (int k = 0; k < segments; ++k)
+    text += "\t\t\t" + std::to_string(2 * k) + " , " + std::to_string(2 * k + 1) + " , -1,\n";
+  return text;
+}
+
 class WireframeTest : public ::testing::Test {
  protected:
   void build(const std::vector<TestAtom>& atoms, const std::vector<Slot>& slots) {
@@ -174,12 +182,6 @@ TEST_F(WireframeTest, FullSpareGroupDrawsThePartnersHalfAtOnce) {
   std::vector<TestAtom> atoms;
   std::vector<Slot> slots;
   std::vector<std::string> nitrogenHalves, partnerHalves = {"0 0 0", "9 0 0"};
-  auto indexLines = [](int segments) {
-    std::string text;
-    for (int k = 0; k < segments; ++k)
-      text += "\t\t\t" + std::to_string(2 * k) + " , " + std::to_string(2 * k + 1) + " , -1,\n";
-    return text;
-  };
   for (int k = 0; k < 9; ++k) {
     atoms.push_back({" N", 2.0f * (k + 1), 0, 0});
     slots.push_back({k, Inferred, 9});
@@ -206,6 +208,52 @@ TEST_F(WireframeTest, FullSpareGroupDrawsThePartnersHalfAtOnce) {
     const std::int32_t* spare = converter.molecule->atoms[9].bonds[Spare];
     EXPECT_EQ(std::vector<std::int32_t>(spare, spare + kBondSlots), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
   }
+}
+
+// An atom that already drew its half of a split bond has passed its turn:
+// when a later partner finds its spare group full, nothing is drawn again.
+TEST_F(WireframeTest, FullSpareGroupOfAnEarlierAtomDrawsNothingTwice) {
+  // An oxygen at the origin (index 2) with ten carbons at x = 2, 4, ... 22:
+  // carbons 0 and 1 hold the oxygen, the oxygen holds carbons 3 to 10. The
+  // oxygen's spare group fills with 0, 1 and the back-registrations of 3 to 8.
+  std::vector<TestAtom> atoms;
+  std::vector<Slot> slots;
+  std::vector<std::string> carbonHalves, oxygenHalves;
+  for (int k = 0; k < 11; ++k) {
+    std::string x = std::to_string(2 * (k + 1)), middle = std::to_string(k + 1);
+    atoms.push_back(k == 2 ? TestAtom{" O", 0, 0, 0} : TestAtom{" C", 2.0f * (k + 1), 0, 0});
+    if (k == 2) continue;
+    slots.push_back(k < 2 ? Slot{k, Inferred, 2} : Slot{2, Inferred, k});
+    carbonHalves.insert(carbonHalves.end(), {x + " 0 0", middle + " 0 0"});
+    if (k > 2) oxygenHalves.insert(oxygenHalves.end(), {"0 0 0", middle + " 0 0"});
+  }
+  oxygenHalves.insert(oxygenHalves.end(), {"0 0 0", "1 0 0", "0 0 0", "2 0 0"});
+  EXPECT_EQ(wireframe(atoms, slots),
+            lineSet(kCarbon, carbonHalves, indexLines(10)) + lineSet(kOxygen, oxygenHalves, indexLines(10)));
+}
+
+// A partner's half drawn at once goes to the partner's line set; the atom
+// whose bond it is keeps its own line set for what it draws next.
+TEST_F(WireframeTest, HalfDrawnAtOnceLeavesTheLineSetOfTheVisitedAtom) {
+  // Eight nitrogens fill the carbon's spare group (index 9); then an iron
+  // (index 8, a letter outside the six, so in the nitrogens' line set) bonds
+  // to the carbon and to a second iron at x = 20.
+  std::vector<TestAtom> atoms;
+  std::vector<Slot> slots;
+  std::vector<std::string> nitrogenSet, carbonSet;
+  for (int k = 0; k < 9; ++k) {
+    atoms.push_back({k < 8 ? " N" : "FE", 2.0f * (k + 1), 0, 0});
+    slots.push_back({k, Inferred, 9});
+    nitrogenSet.insert(nitrogenSet.end(), {std::to_string(2 * (k + 1)) + " 0 0", std::to_string(k + 1) + " 0 0"});
+    carbonSet.insert(carbonSet.end(), {"0 0 0", std::to_string(k + 1) + " 0 0"});
+  }
+  std::rotate(carbonSet.begin(), carbonSet.end() - 2, carbonSet.end());  // the iron's half comes first
+  atoms.push_back({" C", 0, 0, 0});
+  atoms.push_back({"FE", 20, 0, 0});
+  slots.push_back({8, Inferred, 10});
+  nitrogenSet.insert(nitrogenSet.end(), {"18 0 0", "20 0 0"});
+  EXPECT_EQ(wireframe(atoms, slots),
+            lineSet(kCarbon, carbonSet, indexLines(9)) + lineSet(kNitrogen, nitrogenSet, indexLines(10)));
 }
 
 // Points are written as a text stream in its default state writes the

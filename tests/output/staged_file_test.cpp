@@ -1,0 +1,176 @@
+#include "output/staged_file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "support/test_support.h"
+
+namespace molworld {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::listing;
+using testing::readFile;
+
+void writeText(const StagedFile& file, const std::string& text) {
+  ASSERT_GE(file.descriptor(), 0);
+  ASSERT_EQ(::write(file.descriptor(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
+}
+
+mode_t modeOf(const fs::path& path) {
+  struct stat status {};
+  ::stat(path.c_str(), &status);
+  return status.st_mode & 07777;
+}
+
+// Sets the umask for one scope.
+class Umask {
+ public:
+  explicit Umask(mode_t mask) : old_(::umask(mask)) {}
+  ~Umask() { ::umask(old_); }
+
+ private:
+  mode_t old_;
+};
+
+TEST(StagedFile, EarlierFileStaysUntilTheCommit) {
+  enum class End { Commit, Discard, DestroyOnly };
+  struct Case {
+    const char* name;
+    End end;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"committed", End::Commit, "new"},
+      {"discarded", End::Discard, "old"},
+      {"dropped without a commit (a failed run)", End::DestroyOnly, "old"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    testing::writeFile(dir / "w.wrl.gz", "old");
+    ::chmod((dir / "w.wrl.gz").c_str(), 0604);
+    {
+      StagedFile file = StagedFile::open((dir / "w.wrl.gz").string());
+      writeText(file, "new");
+      EXPECT_EQ(readFile(dir / "w.wrl.gz"), "old");
+      ASSERT_EQ(fs::path(file.temporaryPath()).parent_path(), dir.path());
+      EXPECT_EQ(listing(dir.path()),
+                (std::set<std::string>{"w.wrl.gz", fs::path(file.temporaryPath()).filename()}));
+      if (c.end == End::Commit) {
+        EXPECT_TRUE(file.commit());
+      } else if (c.end == End::Discard) {
+        file.discard();
+      }
+    }
+    EXPECT_EQ(readFile(dir / "w.wrl.gz"), c.after);
+    EXPECT_EQ(modeOf(dir / "w.wrl.gz"), 0604u);
+    EXPECT_EQ(listing(dir.path()), std::set<std::string>{"w.wrl.gz"});
+  }
+}
+
+TEST(StagedFile, NewFileGetsTheModeOfAnOrdinaryCreate) {
+  for (mode_t mask : {mode_t{022}, mode_t{027}, mode_t{0}, mode_t{077}}) {
+    SCOPED_TRACE(mask);
+    testing::TempDir dir;
+    Umask scope(mask);
+    StagedFile file = StagedFile::open((dir / "w.wrl.gz").string());
+    writeText(file, "new");
+    ASSERT_TRUE(file.commit());
+    int plain = ::open((dir / "plain").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    ::close(plain);
+    EXPECT_EQ(modeOf(dir / "w.wrl.gz"), modeOf(dir / "plain"));
+    EXPECT_EQ(readFile(dir / "w.wrl.gz"), "new");
+  }
+}
+
+// A link stays a link: the file it leads to is replaced, from beside it.
+TEST(StagedFile, LinkedOutputReplacesTheFileItLeadsTo) {
+  struct Case {
+    const char* name;
+    bool targetExists;
+  };
+  for (const Case& c : {Case{"an existing file", true}, Case{"a link that leads nowhere yet", false}}) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    fs::create_directories(dir / "worlds" / "kept");
+    fs::create_directory(dir / "links");
+    if (c.targetExists) testing::writeFile(dir / "worlds" / "kept" / "w.wrl.gz", "old");
+    fs::create_symlink("../worlds/second", dir / "links" / "first");
+    fs::create_symlink("kept/w.wrl.gz", dir / "worlds" / "second");
+    StagedFile file = StagedFile::open((dir / "links" / "first").string());
+    writeText(file, "new");
+    EXPECT_TRUE(fs::equivalent(fs::path(file.temporaryPath()).parent_path(), dir / "worlds" / "kept"));
+    ASSERT_TRUE(file.commit());
+    EXPECT_TRUE(fs::is_symlink(dir / "links" / "first"));
+    EXPECT_TRUE(fs::is_symlink(dir / "worlds" / "second"));
+    EXPECT_EQ(readFile(dir / "worlds" / "kept" / "w.wrl.gz"), "new");
+    EXPECT_EQ(listing(dir / "worlds" / "kept"), std::set<std::string>{"w.wrl.gz"});
+  }
+}
+
+// What cannot be replaced by a rename is written in place: a pipe, a
+// device, and what /proc's links lead to (the open file behind
+// /dev/stdout, even when that is a regular file).
+TEST(StagedFile, WhatIsNoRegularFileIsWrittenInPlace) {
+  testing::TempDir dir;
+  {
+    SCOPED_TRACE("a FIFO");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    std::string got;
+    std::thread reader([&] { got = readFile(dir / "fifo"); });
+    {
+      StagedFile file = StagedFile::open((dir / "fifo").string());
+      EXPECT_EQ(file.temporaryPath(), "");
+      writeText(file, "through");
+      EXPECT_TRUE(file.commit());
+    }
+    reader.join();
+    EXPECT_EQ(got, "through");
+    EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+  }
+  {
+    SCOPED_TRACE("a device");
+    StagedFile file = StagedFile::open("/dev/null");
+    EXPECT_EQ(file.temporaryPath(), "");
+    writeText(file, "gone");
+    EXPECT_TRUE(file.commit());
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  }
+  {
+    SCOPED_TRACE("an open file named through /proc");
+    testing::writeFile(dir / "captured", "");
+    int fd = ::open((dir / "captured").c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    {
+      StagedFile file = StagedFile::open("/proc/self/fd/" + std::to_string(fd));
+      EXPECT_EQ(file.temporaryPath(), "");
+      writeText(file, "in place");
+      EXPECT_TRUE(file.commit());
+    }
+    ::close(fd);
+    EXPECT_EQ(readFile(dir / "captured"), "in place");
+    EXPECT_EQ(listing(dir.path()), (std::set<std::string>{"captured", "fifo"}));
+  }
+}
+
+TEST(StagedFile, OpenThatCannotBeDoneLeavesNothing) {
+  testing::TempDir dir;
+  fs::create_directory(dir / "folder");
+  for (const fs::path& path : {dir / "missing" / "w.wrl.gz", dir / "folder", dir / "folder" / ""}) {
+    SCOPED_TRACE(path);
+    StagedFile file = StagedFile::open(path.string());
+    EXPECT_LT(file.descriptor(), 0);
+    EXPECT_FALSE(file.commit());
+  }
+  EXPECT_EQ(listing(dir.path()), std::set<std::string>{"folder"});
+  EXPECT_TRUE(listing(dir / "folder").empty());
+}
+
+}  // namespace
+}  // namespace molworld
