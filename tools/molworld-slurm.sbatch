@@ -6,8 +6,9 @@
 #   sbatch --array=RANGE tools/molworld-slurm.sbatch INDIR OUTDIR DISPLAYMODE
 #
 # Submit from the checkout (molworld-batch is looked up in the submit
-# directory's tools/) or set MOLWORLD_BATCH; MOLWORLD and SURF are passed on as
-# molworld-batch reads them. All paths must be the same on every node.
+# directory's tools/, else on PATH, as where molworld is installed) or set
+# MOLWORLD_BATCH; MOLWORLD and SURF are passed on as molworld-batch reads
+# them. All paths must be the same on every node.
 #SBATCH --job-name=molworld
 #SBATCH --ntasks=1
 #SBATCH --cpus-per-task=1
@@ -43,6 +44,10 @@ fi
 [[ $# == 3 ]] || { echo "usage: sbatch --array=RANGE $0 INDIR OUTDIR DISPLAYMODE" >&2; exit 2; }
 [[ -n ${SLURM_ARRAY_TASK_ID:-} ]] || { echo "$0: not a Slurm array task (sbatch --array=...)" >&2; exit 2; }
 batch=${MOLWORLD_BATCH:-${SLURM_SUBMIT_DIR:-.}/tools/molworld-batch}
+# Installed, outside a checkout: the molworld-batch on PATH.
+if [[ -z ${MOLWORLD_BATCH:-} && ! -x $batch ]]; then
+  batch=$(command -v molworld-batch) || { echo "$0: molworld-batch not found: set MOLWORLD_BATCH" >&2; exit 2; }
+fi
 
 mapfile -d '' inputs < <(list_inputs "$1")
 task=$SLURM_ARRAY_TASK_ID

@@ -2,16 +2,20 @@
 
 #include <cstdlib>
 #include <ostream>
+#include <string_view>
 
 #include "driver/converter.h"
 #include "driver/status.h"
 #include "driver/stop_signals.h"
+#include "driver/version.h"
 
 namespace molworld {
 namespace {
 
-constexpr const char* kBanner =
-    " * molworld 0.1.0\n"
+// " * molworld 0.1.0\n * Turns a PDB structure into a VRML 2.0 world.\n"
+constexpr const char* kBannerHead = " * molworld ";
+constexpr const char* kBannerTail =
+    "\n"
     " * Turns a PDB structure into a VRML 2.0 world.\n";
 constexpr const char* kUsageHead = " USAGE:\n\t";
 constexpr const char* kUsageTail =
@@ -39,13 +43,23 @@ void probeTextures(Converter& converter) {
   converter.setSbondTexture("textures/sbond.png");
 }
 
+// True when `word` is the one argument: --help, -h and --version are requests
+// only alone; with more arguments they are plain arguments of a conversion.
+bool onlyArgument(int argc, const char* const* argv, std::string_view word) {
+  return argc == 2 && argv[1] == word;
+}
+
 }  // namespace
 
 int runMolworld(int argc, const char* const* argv, std::ostream& console) {
-  console << kBanner;
+  if (onlyArgument(argc, argv, "--version")) {
+    console << "molworld " << kVersion << '\n' << std::flush;
+    return 0;
+  }
+  console << kBannerHead << kVersion << kBannerTail;
   if (argc <= 3) {
     console << kUsageHead << (argc > 0 ? argv[0] : "") << kUsageTail << std::flush;
-    return 1;
+    return onlyArgument(argc, argv, "--help") || onlyArgument(argc, argv, "-h") ? 0 : 1;
   }
   installStopHandlers();
   ConversionStatus status;

@@ -10,6 +10,7 @@
 #include "sphere_reader.h"
 #include "surface_builder.h"
 #include "tri_writer.h"
+#include "version.h"
 
 namespace surf {
 namespace {
@@ -39,6 +40,10 @@ int runSurf(int argc, const char* const* argv) {
     Options o = parseOptions(argc, argv);
     if (o.help) {
       std::fputs(usageText().c_str(), stderr);
+      return 0;
+    }
+    if (o.version && o.error.empty()) {
+      std::printf("surf %s\n", kVersion);
       return 0;
     }
     if (!o.error.empty()) {

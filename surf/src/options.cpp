@@ -55,6 +55,8 @@ Options parseOptions(int argc, const char* const* argv) {
     std::string_view a = argv[i];
     if (a == "-h" || a == "--help") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "-v") {
       o.summary = true;
     } else if (a == "-W" || a == "-R" || a == "-G" || a == "-j") {
@@ -70,7 +72,7 @@ Options parseOptions(int argc, const char* const* argv) {
       o.error = "more than one input file";
     }
   }
-  if (o.error.empty() && !o.help && o.input.empty()) o.error = "no input file";
+  if (o.error.empty() && !o.help && !o.version && o.input.empty()) o.error = "no input file";
   return o;
 }
 
@@ -82,13 +84,21 @@ Meshes the surface of a set of spheres and writes it to INPUT.tri.
   -W KIND     1 solvent-excluded (molecular) surface (default),
               0 van der Waals surface, 2 solvent-accessible surface
   -R PROBE    probe radius in angstroms (default 1.4; 0..100)
-  -G SPACING  grid spacing in angstroms (default 0.75, about 1.7% below the
-              exact area at 5.2 triangles per square angstrom; 0.35 is
-              the fine setting, within 0.5%; allowed 0.1..2)
+  -G SPACING  grid spacing in angstroms (default 0.75; 0.35 is the fine
+              setting; allowed 0.1..2). Mesh area against the exact area on
+              three proteins, at 0.75 / 0.35: solvent-excluded -1.6..-1.7% /
+              -0.40..-0.44% (5.2 / 24 triangles per square angstrom),
+              solvent-accessible -5.0..-6.7% / -2.5..-3.3%, van der Waals
+              -8.1..-8.7% / -4.1..-4.2%
   -j THREADS  worker threads (default: the cores it may use); the output is the same
               for every thread count
   -v          print a one-line summary on stdout
   -h          print this help and exit
+  --version   print "surf VERSION" and exit
+
+Speed, timed beside NanoShaper 1.5 at its grid h 0.5 in one run, one thread
+each: at the same spacing (-G 0.5, the same area) 1.8-2.4x as fast, at the
+default 2.9-3.7x.
 
 INPUT: one sphere a line, "index radius x y z", white-space separated,
 numbers in any form strtod accepts. Indices are whole numbers 0..2^31-1

@@ -12,6 +12,7 @@ struct Options {
   SurfaceRequest request;
   std::string input;
   bool help = false;
+  bool version = false;  // --version: print "surf VERSION" on stdout and exit 0
   bool summary = false;
   std::string error;  // non-empty: the command line was not understood
 };

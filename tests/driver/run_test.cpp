@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "driver/version.h"
 #include "support/test_support.h"
 #include "support/vrml_parser.h"
 
@@ -13,7 +14,8 @@ using testing::readGzipFile;
 using testing::runMolworld;
 using testing::TempDir;
 
-const std::string kBanner = " * molworld 0.1.0\n * Turns a PDB structure into a VRML 2.0 world.\n";
+const std::string kBanner =
+    std::string(" * molworld ") + kVersion + "\n * Turns a PDB structure into a VRML 2.0 world.\n";
 const std::string kClosing =
     "Please report any bugs or improvements to:\n\tmolworld-bugs@example.org or\n"
     "\thttps://example.org/molworld/issues\n";
@@ -46,6 +48,42 @@ TEST_F(RunTest, TooFewArgumentsPrintUsage) {
     EXPECT_EQ(result.err, "");
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "out.wrl.gz"));
+}
+
+TEST_F(RunTest, HelpAndVersionAloneAndAsPlainArguments) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string out;
+    int exitCode;
+  };
+  const std::string version = std::string("molworld ") + kVersion + "\n";
+  std::vector<Case> cases = {
+      {"--help", {"--help"}, usage(MOLWORLD_BIN), 0},
+      {"-h", {"-h"}, usage(MOLWORLD_BIN), 0},
+      {"--version", {"--version"}, version, 0},
+      {"--help with one more is too few", {"--help", "w.wrl.gz"}, usage(MOLWORLD_BIN), 1},
+      {"--version with one more is too few", {"--version", "two.pdb"}, usage(MOLWORLD_BIN), 1},
+      {"-v is no request", {"-v"}, usage(MOLWORLD_BIN), 1},
+      {"--help as pdbfile converts",
+       {"--help", "w.wrl.gz", "1"},
+       kBanner + "DEBUG: PDB NOT file successfully loaded.\nERROR: Trouble with input file.\n" + kClosing,
+       2},
+      {"--version as displaymode converts",
+       {"two.pdb", "w.wrl.gz", "--version"},
+       kBanner + loaded(2) + "Successful conversion.\n" + kClosing,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir / "w.wrl.gz");
+    auto result = runMolworld(c.args, dir.path());
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.err, "");
+    // Only a conversion writes a world.
+    EXPECT_EQ(std::filesystem::exists(dir / "w.wrl.gz"), c.args.size() == 3);
+  }
 }
 
 TEST_F(RunTest, StatusesMessagesAndExitCodes) {

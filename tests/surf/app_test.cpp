@@ -16,6 +16,7 @@
 #include <string>
 
 #include "mesh_stats.h"
+#include "version.h"
 
 namespace {
 
@@ -159,6 +160,18 @@ TEST_F(SurfCli, CommandLineErrorsAndHelp) {
   }
   run("-h");
   EXPECT_NE(read("err.txt").find("usage: surf [-W KIND]"), std::string::npos);
+}
+
+TEST_F(SurfCli, VersionPrintsOneLineOnStdout) {
+  write("in", "0 1 0 0 0\n");
+  for (const char* args : {"--version", "--version in", "-W 0 in --version"}) {
+    SCOPED_TRACE(args);
+    EXPECT_EQ(run(args), 0);
+    EXPECT_EQ(read("out.txt"), std::string("surf ") + surf::kVersion + "\n");
+    EXPECT_EQ(read("err.txt"), "");
+    EXPECT_FALSE(exists("in.tri"));
+  }
+  EXPECT_EQ(run("--version -W 5"), 2);  // a bad command line is still refused
 }
 
 TEST_F(SurfCli, Il2DefaultMeshIsClosedAndWithinTwoPercent) {

@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary DESTDIR under /usr, as the Debian package
+# lays it out, checks the layout and the man pages, and runs the installed
+# programs from a folder that holds nothing but the input, with a PATH that
+# holds no molworld.
+#   install_test.sh CMAKE BUILD_DIR SOURCE_DIR VERSION [--surface-beside]
+# --surface-beside: SURFACE from a folder without ./surf must find the
+# installed surf beside molworld.
+set -u
+cmake=$1 build=$2 source=$3 version=$4 beside=${5:-}
+root=$(mktemp -d "${TMPDIR:-/tmp}/molworld-install.XXXXXX") || exit 1
+server=
+cleanup() {
+  [[ -n $server ]] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  rm -rf "$root"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+node=$(command -v node)
+export PATH=/usr/bin:/bin
+unset MOLWORLD SURF MOLWORLD_BATCH MOLWORLD_BATCH_RUNNER
+
+DESTDIR=$root/dest "$cmake" --install "$build" --prefix /usr >"$root/install.log" 2>&1 || {
+  cat "$root/install.log"
+  exit 1
+}
+usr=$root/dest/usr
+bin=$usr/bin
+work=$root/work
+mkdir "$work" && cp "$source/examples/1ubq.pdb" "$work/" || exit 1
+
+# Converts 1ubq.pdb in the work folder; fails unless the conversion succeeded.
+convert() {
+  local mode=$1 world=$2
+  (cd "$work" && "$bin/molworld" 1ubq.pdb "$world" "$mode") >"$root/console" 2>&1
+  local rc=$?
+  if [[ $rc != 0 ]] || ! grep -qx "Successful conversion." "$root/console" || [[ ! -s $work/$world ]]; then
+    fail "mode $mode from $work: exit $rc"
+    cat "$root/console"
+  fi
+}
+
+if [[ $beside == --surface-beside ]]; then
+  convert 4 surface.wrl.gz
+  echo "$failures failures"
+  [[ $failures == 0 ]]
+  exit
+fi
+
+# The layout.
+for f in bin/molworld bin/surf bin/molworld-batch bin/molworld-view share/molworld/molworld-slurm.sbatch; do
+  [[ -f $usr/$f && -x $usr/$f ]] || fail "$f is not installed as a program"
+done
+pages=(molworld surf molworld-batch molworld-view)
+for f in share/molworld/viewer/{index.html,view.js,view.css,server.mjs} share/doc/molworld/{LICENSE,copyright,changelog.gz} \
+  "${pages[@]/#/share/man/man1/}"; do
+  [[ $f == share/man/* ]] && f=$f.1.gz
+  [[ -f $usr/$f ]] || fail "$f is not installed"
+done
+find "$root/dest" -path '*/usr' -prune -o -mindepth 1 -print | grep . && fail "files installed outside /usr"
+
+# Man pages: no groff warnings, and every option of a program's help text in its page.
+page_text() { zcat "$usr/share/man/man1/$1.1.gz" | groff -man -ww -Tascii -P-cbou 2>&1; }
+# The options a help text lists: the words that start its indented lines, "-j, --jobs N" giving two.
+options_of() { grep -oE '^ +-[-A-Za-z0-9]+(, --[a-z-]+)?( |$)' | tr ',' '\n' | tr -d ' ' | sort -u; }
+for page in "${pages[@]}"; do
+  page_text "$page" | grep -q "^warning\|: warning" && fail "groff warns about $page(1)"
+done
+check_options() {
+  local page=$1 text
+  text=$(page_text "$page")
+  while read -r option; do
+    grep -qF -- "$option" <<<"$text" || fail "$page(1) does not document $option"
+  done
+}
+check_options surf < <("$bin/surf" -h 2>&1 | options_of)
+check_options molworld-batch < <("$bin/molworld-batch" --help | options_of)
+for option in --help -h --version; do page_text molworld | grep -qF -- "$option" || fail "molworld(1) lacks $option"; done
+
+# The version, as project() sets it.
+[[ $("$bin/molworld" --version) == "molworld $version" ]] || fail "molworld --version: $("$bin/molworld" --version)"
+[[ $("$bin/surf" --version) == "surf $version" ]] || fail "surf --version: $("$bin/surf" --version)"
+"$bin/molworld" --help | grep -q "^ \* molworld $version$" || fail "the banner lacks the version"
+zcat "$usr/share/doc/molworld/changelog.gz" | head -n 1 | grep -qF "molworld ($version)" ||
+  fail "docs/changelog has no entry for $version on top"
+
+# Every display mode from a folder without ./surf; SURFACE as documented, through ./surf.
+for mode in 1 2 3; do convert "$mode" "mode$mode.wrl.gz"; done
+ln -s "$bin/surf" "$work/surf" && convert 4 surface.wrl.gz && rm "$work/surf"
+
+# molworld-batch finds the molworld installed beside it, and surf beside that.
+mkdir "$root/in" && cp "$source/examples/1ubq.pdb" "$root/in/"
+(cd "$work" && "$bin/molworld-batch" --xargs -j 2 "$root/in" "$root/out" SURFACE) >"$root/batch.log" 2>&1 ||
+  { fail "molworld-batch"; cat "$root/batch.log"; }
+[[ -s $root/out/1ubq.wrl.gz ]] || fail "molworld-batch wrote no world"
+
+# The Slurm job script finds molworld-batch on PATH when submitted outside a checkout.
+slurm=$usr/share/molworld/molworld-slurm.sbatch
+[[ $(PATH=$bin:$PATH "$slurm" --count "$root/in") == 0-0 ]] || fail "molworld-slurm.sbatch --count"
+(cd "$work" && PATH=$bin:$PATH SLURM_ARRAY_TASK_ID=0 SLURM_SUBMIT_DIR=$work "$slurm" "$root/in" "$root/slurm" 1) \
+  >"$root/slurm.log" 2>&1 || { fail "molworld-slurm.sbatch"; cat "$root/slurm.log"; }
+[[ -s $root/slurm/1ubq.wrl.gz ]] || fail "molworld-slurm.sbatch wrote no world"
+
+# molworld-view serves the installed page and X_ITE (installed from viewer/node_modules
+# when the build had it; without it, the installed server says so).
+if [[ -z $node ]]; then
+  echo "SKIP: molworld-view (node is not installed)"
+elif [[ -f $source/viewer/node_modules/x_ite/dist/x_ite.min.js ]]; then
+  PATH=${node%/*}:$PATH "$bin/molworld-view" "$work/mode1.wrl.gz" 0 >"$root/view.log" 2>&1 &
+  server=$!
+  address=
+  for _ in $(seq 100); do
+    address=$(grep -o 'http://127.0.0.1:[0-9]*/' "$root/view.log") && break
+    sleep 0.1
+  done
+  for path in "" view.js x_ite/x_ite.min.js mode1.wrl.gz; do
+    "$node" -e 'fetch(process.argv[1]).then((r) => process.exit(r.status === 200 ? 0 : 1), () => process.exit(1))' \
+      "$address$path" || fail "molworld-view does not serve /$path (${address:-no address})"
+  done
+  [[ -z $address ]] && cat "$root/view.log"
+else
+  PATH=${node%/*}:$PATH "$bin/molworld-view" "$work/mode1.wrl.gz" 0 >"$root/view.log" 2>&1
+  grep -q "X_ITE is not installed" "$root/view.log" || { fail "molworld-view without X_ITE"; cat "$root/view.log"; }
+fi
+
+echo "$failures failures"
+[[ $failures == 0 ]]
