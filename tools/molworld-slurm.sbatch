@@ -21,14 +21,15 @@ list_inputs() {
   local dir=$1
   [[ $dir == -* ]] && dir=./$dir # find would read a leading '-' as an option
   find "$dir" -mindepth 1 -maxdepth 1 \( -type f -o -type l \) \
-    \( -iname '*.pdb' -o -iname '*.ent' -o -iname '*.pdb.gz' -o -iname '*.ent.gz' \) -print0 | LC_ALL=C sort -z
+    \( -iname '*.pdb' -o -iname '*.ent' -o -iname '*.cif' -o -iname '*.mmcif' \
+      -o -iname '*.pdb.gz' -o -iname '*.ent.gz' -o -iname '*.cif.gz' -o -iname '*.mmcif.gz' \) -print0 | LC_ALL=C sort -z
 }
 
 # The output name, as molworld-batch forms it.
 world_name() {
   local name=${1##*/} lower
   lower=${name,,}
-  for suffix in .pdb.gz .ent.gz .pdb .ent; do
+  for suffix in .pdb.gz .ent.gz .cif.gz .mmcif.gz .pdb .ent .cif .mmcif; do
     if [[ $lower == *"$suffix" ]]; then name=${name:0:${#name}-${#suffix}}; break; fi
   done
   printf '%s' "$name"
@@ -37,7 +38,7 @@ world_name() {
 if [[ ${1:-} == --count ]]; then
   [[ $# == 2 && -d $2 ]] || { echo "usage: $0 --count INDIR" >&2; exit 2; }
   n=$(list_inputs "$2" | tr -cd '\0' | wc -c)
-  [[ $n -gt 0 ]] || { echo "no PDB files in $2" >&2; exit 1; }
+  [[ $n -gt 0 ]] || { echo "no structure files in $2" >&2; exit 1; }
   echo "0-$((n - 1))"
   exit 0
 fi

@@ -29,6 +29,15 @@ using testing::writeFile;
 const std::string kScript = std::string(SOURCE_DIR) + "/tools/molworld-batch";
 const std::string kOddName = "ubq copy's $(touch pwned); `x`";
 const std::string kBadMessage = "ERROR: Invalid PDB format.";
+// Three atoms of glycine as mmCIF: the batch takes mmCIF files too.
+const std::string kTinyCif =
+    "data_TINY\nloop_\n_atom_site.group_PDB\n_atom_site.id\n_atom_site.type_symbol\n"
+    "_atom_site.label_atom_id\n_atom_site.label_alt_id\n_atom_site.label_comp_id\n"
+    "_atom_site.label_asym_id\n_atom_site.label_seq_id\n_atom_site.Cartn_x\n_atom_site.Cartn_y\n"
+    "_atom_site.Cartn_z\n_atom_site.pdbx_PDB_model_num\n"
+    "ATOM 1 C CA . GLY A 1 0.000 0.000 0.000 1\n"
+    "ATOM 2 C C  . GLY A 1 1.500 0.000 0.000 1\n"
+    "ATOM 3 O O  . GLY A 1 2.200 1.000 0.000 1\n";
 
 // Stands in for surf until the real one is built: one triangle on atom 0.
 constexpr const char* kStandInSurf =
@@ -103,6 +112,7 @@ class BatchTest : public ::testing::Test {
     writeFile(in / "1ubq.pdb", ubq);
     testing::writeGzipFile(in / (kOddName + ".pdb.gz"), ubq);
     fs::copy_file(fs::path(SOURCE_DIR) / "tests/data/1ard.pdb", in / "1ARD.ENT");
+    testing::writeGzipFile(in / "gly.cif.gz", kTinyCif);
     writeFile(in / "broken.pdb", "HEADER    NO ATOMS AT ALL\nREMARK   1 just text\nEND\n");
     writeFile(in / "notes.txt", "not a structure\n");
     surf = SURF_BIN;
@@ -131,13 +141,13 @@ class BatchTest : public ::testing::Test {
   }
 
   void convertsEveryMode(const std::string& runner) {
-    const std::set<std::string> expected = {"1ubq.wrl.gz", kOddName + ".wrl.gz", "1ARD.wrl.gz"};
+    const std::set<std::string> expected = {"1ubq.wrl.gz", kOddName + ".wrl.gz", "1ARD.wrl.gz", "gly.wrl.gz"};
     for (const char* mode : {"1", "2", "3", "SURFACE"}) {
       SCOPED_TRACE(std::string(mode) + " through " + runner);
       fs::path out = root / "out" / mode;
       auto result = batch({"MOLWORLD_BATCH_RUNNER=" + runner}, {"-j", "3", in.string(), out.string(), mode});
       EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
-      EXPECT_NE(result.out.find("converted 3 of 4 files into " + out.string() + "\n"), std::string::npos)
+      EXPECT_NE(result.out.find("converted 4 of 5 files into " + out.string() + "\n"), std::string::npos)
           << result.out;
       EXPECT_NE(result.out.find("failed 1:\n  " + (in / "broken.pdb").string() + ": " + kBadMessage + "\n"),
                 std::string::npos)
@@ -253,13 +263,13 @@ TEST_F(BatchTest, WorldsCopiedFromAnotherFilesystemAreWholeAndNamedOnlyWhenDone)
                                      {"--xargs", in.string(), (root / "out").string(), "2"});
   if (result.exitCode == -1) GTEST_SKIP() << "no private mount namespace for a tmpfs here (unshare -m)";
   EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
-  EXPECT_NE(result.out.find("converted 3 of 5 files"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("converted 4 of 6 files"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("  " + (in / ".pdb").string() +
                             ": molworld-batch: no name for its world: nothing comes before the suffix\n"),
             std::string::npos)
       << result.out;
   fs::path seen = root / "seen";
-  ASSERT_EQ(listing(seen), (std::set<std::string>{"1ubq.wrl.gz", kOddName + ".wrl.gz", "1ARD.wrl.gz"}));
+  ASSERT_EQ(listing(seen), (std::set<std::string>{"1ubq.wrl.gz", kOddName + ".wrl.gz", "1ARD.wrl.gz", "gly.wrl.gz"}));
   auto direct = testing::runMolworld({(in / "1ubq.pdb").string(), (root / "direct.wrl.gz").string(), "2"},
                                      root / "cwd");
   ASSERT_EQ(direct.exitCode, 0);
