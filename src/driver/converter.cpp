@@ -50,8 +50,8 @@ std::unique_ptr<OutputSink> gzipInto(StagedFile& file, const char* openMode, int
 
 }  // namespace
 
-Converter::Converter(const char* inputPath, std::ostream& consoleStream)
-    : console(consoleStream), molecule(std::make_unique<Molecule>()) {
+Converter::Converter(const char* inputPath, std::ostream& consoleStream, bool withBonds)
+    : console(consoleStream), molecule(std::make_unique<Molecule>()), withBonds_(withBonds) {
   status = molecule->status;
   if (status < 0 || inputPath == nullptr) return;
   inputPath_ = inputPath;
@@ -94,7 +94,7 @@ ConversionStatus Converter::loadOpenedInput() try {
   }
   m.readAtoms();
   console << "DEBUG: Got atom list." << std::endl;
-  m.findBonds();
+  if (withBonds_) m.findBonds();
   return 0;
 } catch (const std::bad_alloc&) {
   dropAtoms();

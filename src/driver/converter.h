@@ -20,8 +20,10 @@ using ConversionStatus = std::int32_t;
 class Converter {
  public:
   // Sets the defaults and, given an input path, loads the PDB file, writing
-  // its "DEBUG: " lines to console.
-  explicit Converter(const char* inputPath, std::ostream& console);
+  // its "DEBUG: " lines to console. Without withBonds the bond pass is left
+  // out: for a world that draws no bonds (drawsBonds, vrml/world.h), whose
+  // text it cannot change.
+  explicit Converter(const char* inputPath, std::ostream& console, bool withBonds = true);
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
@@ -122,6 +124,8 @@ class Converter {
   bool writeOpenedOutput(int displayMode);
   bool outputOverwritesNeededFile(const std::string& outputPath, int displayMode) const;
 
+  // Whether loading runs the bond pass.
+  bool withBonds_ = true;
   // The PDB file this conversion was loaded from; empty when none.
   std::string inputPath_;
 };

@@ -8,6 +8,7 @@
 #include "driver/status.h"
 #include "driver/stop_signals.h"
 #include "driver/version.h"
+#include "vrml/world.h"
 
 namespace molworld {
 namespace {
@@ -64,10 +65,11 @@ int runMolworld(int argc, const char* const* argv, std::ostream& console) {
   installStopHandlers();
   ConversionStatus status;
   {
-    Converter converter(argv[1], console);
+    const int displayMode = std::atoi(argv[3]);
+    Converter converter(argv[1], console, drawsBonds(displayMode));
     converter.enableBackground();
     probeTextures(converter);
-    converter.convert(argv[2], std::atoi(argv[3]), "w9");
+    converter.convert(argv[2], displayMode, "w9");
     status = converter.status;
     console << resultMessage(status) << std::endl;
     console << kReportHead << '\t' << kFirstContact << " or" << '\n' << '\t' << kSecondContact << '\n';
