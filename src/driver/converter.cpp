@@ -128,6 +128,15 @@ int Converter::convert(const std::string& outputPath, int displayMode, const cha
   StagedFile file = openStaged(outputPath);
   molecule->openOutput(gzipInto(file, openMode, displayMode));
   bool complete = writeOpenedOutput(displayMode);
+  // A world that could not even be compressed for want of memory becomes
+  // the frame alone, as when the table cannot be had: without the table
+  // there is memory enough for that.
+  if (!complete && status == kNoMemory && file.restart()) {
+    dropAtoms();
+    molecule->openOutput(gzipInto(file, openMode, 0));
+    complete = writeOpenedOutput(0);
+    status = kNoMemory;
+  }
   // Only a whole world replaces the earlier file; a failed input still
   // gives one (the frame), a failed write never does.
   StopSignalsHeld held;

@@ -178,6 +178,14 @@ bool StagedFile::commit() {
   return false;
 }
 
+bool StagedFile::restart() {
+  closeDescriptor();
+  if (temporary_.empty()) return false;
+  fd_ = ::open(temporary_.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  opened_ = fd_ >= 0;
+  return opened_;
+}
+
 void StagedFile::discard() {
   closeDescriptor();
   if (temporary_.empty()) return;

@@ -38,6 +38,10 @@ class StagedFile {
   bool commit();
   // Removes the temporary file; an output written in place stays as it is.
   void discard();
+  // Empties the temporary file and opens it again for a new start; false
+  // (and nothing opened) when the output is written in place or the file
+  // cannot be opened again.
+  bool restart();
 
  private:
   StagedFile(int fd, std::string temporary, std::string target)
