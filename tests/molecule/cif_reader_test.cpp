@@ -10,6 +10,7 @@
 #include "driver/status.h"
 #include "output/output_sink.h"
 #include "support/atom_table.h"
+#include "support/load_text.h"
 #include "support/test_support.h"
 
 namespace molworld {
@@ -17,21 +18,8 @@ namespace {
 
 using testing::atomLine;
 
-struct Loaded {
-  ConversionStatus status;
-  std::string console;
-  std::unique_ptr<Converter> converter;
-  const Molecule& molecule() const { return *converter->molecule; }
-};
-
-Loaded load(const std::string& text) {
-  auto console = std::make_unique<std::ostringstream>();
-  Loaded loaded;
-  loaded.converter = std::make_unique<Converter>(nullptr, *console);
-  loaded.status = loaded.converter->loadPdb(std::make_unique<StringLineSource>(text));
-  loaded.console = console->str();
-  return loaded;
-}
+using testing::Loaded;
+using testing::load;
 
 // An _atom_site loop with the columns the PDB archive writes that loading
 // reads; each row gives them in this order.

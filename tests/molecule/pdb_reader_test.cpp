@@ -7,6 +7,7 @@
 #include "driver/converter.h"
 #include "driver/status.h"
 #include "support/atom_table.h"
+#include "support/load_text.h"
 #include "support/test_support.h"
 
 namespace molworld {
@@ -14,21 +15,8 @@ namespace {
 
 using testing::atomLine;
 
-struct Loaded {
-  ConversionStatus status;
-  std::string console;
-  std::unique_ptr<Converter> converter;
-  const Molecule& molecule() const { return *converter->molecule; }
-};
-
-Loaded load(const std::string& text) {
-  auto console = std::make_unique<std::ostringstream>();
-  Loaded loaded;
-  loaded.converter = std::make_unique<Converter>(nullptr, *console);
-  loaded.status = loaded.converter->loadPdb(std::make_unique<StringLineSource>(text));
-  loaded.console = console->str();
-  return loaded;
-}
+using testing::Loaded;
+using testing::load;
 
 std::string atoms(int count, const std::string& record = "ATOM  ") {
   std::string text;

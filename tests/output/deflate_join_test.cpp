@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/gzip_check.h"
+
 namespace molworld {
 namespace {
 
@@ -24,25 +26,10 @@ Bytes compressed(const std::string& text, int level) {
 }
 
 // The text of one complete raw deflate stream covering all of bytes; "?"
-// plus a reason when zlib finds anything else.
+// when zlib finds anything else.
 std::string inflated(const Bytes& bytes) {
-  z_stream z{};
-  inflateInit2(&z, -MAX_WBITS);
-  z.next_in = const_cast<Bytef*>(bytes.data());
-  z.avail_in = static_cast<uInt>(bytes.size());
-  std::string text;
-  char buffer[4096];
-  int result = Z_OK;
-  while (result == Z_OK) {
-    z.next_out = reinterpret_cast<Bytef*>(buffer);
-    z.avail_out = sizeof buffer;
-    result = inflate(&z, Z_NO_FLUSH);
-    text.append(buffer, sizeof buffer - z.avail_out);
-  }
-  bool whole = result == Z_STREAM_END && z.avail_in == 0;
-  inflateEnd(&z);
-  return whole ? text
-               : "? zlib result " + std::to_string(result) + " with " + std::to_string(z.avail_in) + " left";
+  auto text = testing::oneRawDeflateStream({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  return text ? *text : "?";
 }
 
 // Text of the given size: numbers and node words, compressible as worlds

@@ -7,9 +7,13 @@
 
 namespace molworld::testing {
 
-std::optional<std::string> oneGzipMember(std::string_view bytes) {
+namespace {
+
+// The text of bytes when zlib, with windowBits, reads them as exactly one
+// stream and nothing after it.
+std::optional<std::string> wholeStream(std::string_view bytes, int windowBits) {
   z_stream z{};
-  if (inflateInit2(&z, MAX_WBITS + 16) != Z_OK) throw std::runtime_error("inflateInit2");
+  if (inflateInit2(&z, windowBits) != Z_OK) throw std::runtime_error("inflateInit2");
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
   z.avail_in = static_cast<uInt>(bytes.size());
   std::string text;
@@ -26,6 +30,12 @@ std::optional<std::string> oneGzipMember(std::string_view bytes) {
   if (!whole) return std::nullopt;
   return text;
 }
+
+}  // namespace
+
+std::optional<std::string> oneGzipMember(std::string_view bytes) { return wholeStream(bytes, MAX_WBITS + 16); }
+
+std::optional<std::string> oneRawDeflateStream(std::string_view bytes) { return wholeStream(bytes, -MAX_WBITS); }
 
 std::size_t zlibNineSize(std::string_view text) {
   z_stream z{};

@@ -1,0 +1,22 @@
+#pragma once
+// A converter loaded from in-memory text, with what loading printed.
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "driver/converter.h"
+
+namespace molworld::testing {
+
+struct Loaded {
+  ConversionStatus status;
+  std::string console;  // what loading printed
+  std::unique_ptr<std::ostringstream> stream;  // the converter's console, kept alive with it
+  std::unique_ptr<Converter> converter;
+  const Molecule& molecule() const { return *converter->molecule; }
+};
+
+// Loads text (PDB or mmCIF) as a file of that content would load.
+Loaded load(const std::string& text);
+
+}  // namespace molworld::testing
