@@ -1,0 +1,146 @@
+#include "molecule/cif_row.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "molecule/element.h"
+
+namespace molworld::cif {
+namespace {
+
+struct TagField {
+  std::string_view tag;  // lower case
+  Category category;
+  int field;
+};
+
+constexpr TagField kTagFields[] = {
+    {"_atom_site.type_symbol", Category::AtomSite, kTypeSymbol},
+    {"_atom_site.label_atom_id", Category::AtomSite, kLabelAtomId},
+    {"_atom_site.auth_atom_id", Category::AtomSite, kAuthAtomId},
+    {"_atom_site.label_alt_id", Category::AtomSite, kLabelAltId},
+    {"_atom_site.label_comp_id", Category::AtomSite, kLabelCompId},
+    {"_atom_site.auth_comp_id", Category::AtomSite, kAuthCompId},
+    {"_atom_site.label_asym_id", Category::AtomSite, kLabelAsymId},
+    {"_atom_site.label_seq_id", Category::AtomSite, kLabelSeqId},
+    {"_atom_site.auth_seq_id", Category::AtomSite, kAuthSeqId},
+    {"_atom_site.pdbx_pdb_ins_code", Category::AtomSite, kInsCode},
+    {"_atom_site.cartn_x", Category::AtomSite, kCartnX},
+    {"_atom_site.cartn_y", Category::AtomSite, kCartnY},
+    {"_atom_site.cartn_z", Category::AtomSite, kCartnZ},
+    {"_atom_site.pdbx_pdb_model_num", Category::AtomSite, kModelNumber},
+    {"_struct_conn.conn_type_id", Category::StructConn, kConnType},
+    {"_struct_conn.ptnr1_label_asym_id", Category::StructConn, kPartner1 + kAsym},
+    {"_struct_conn.ptnr1_label_seq_id", Category::StructConn, kPartner1 + kSeq},
+    {"_struct_conn.ptnr1_label_atom_id", Category::StructConn, kPartner1 + kAtomName},
+    {"_struct_conn.pdbx_ptnr1_label_alt_id", Category::StructConn, kPartner1 + kAlt},
+    {"_struct_conn.ptnr1_auth_seq_id", Category::StructConn, kPartner1 + kAuthSeq},
+    {"_struct_conn.pdbx_ptnr1_pdb_ins_code", Category::StructConn, kPartner1 + kIns},
+    {"_struct_conn.ptnr2_label_asym_id", Category::StructConn, kPartner2 + kAsym},
+    {"_struct_conn.ptnr2_label_seq_id", Category::StructConn, kPartner2 + kSeq},
+    {"_struct_conn.ptnr2_label_atom_id", Category::StructConn, kPartner2 + kAtomName},
+    {"_struct_conn.pdbx_ptnr2_label_alt_id", Category::StructConn, kPartner2 + kAlt},
+    {"_struct_conn.ptnr2_auth_seq_id", Category::StructConn, kPartner2 + kAuthSeq},
+    {"_struct_conn.pdbx_ptnr2_pdb_ins_code", Category::StructConn, kPartner2 + kIns},
+    {"_struct_conn.ptnr2_symmetry", Category::StructConn, kPartner2Symmetry},
+};
+
+constexpr std::string_view kAtomSitePrefix = "_atom_site.";
+constexpr std::string_view kStructConnPrefix = "_struct_conn.";
+
+// A number as its text gives it in single precision; the leading number of
+// a malformed text, 0 for none. A value that is no finite single-precision
+// number reads as 0, as in PDB records.
+float coordinate(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  float value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || !std::isfinite(value)) return 0;
+  return value;
+}
+
+// An integer as atoi reads it; 0 for none and for one out of range.
+int integer(std::string_view text) {
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() ? value : 0;
+}
+
+std::string upperCase(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
+// Columns 13-14 of the PDB record of this atom: a name shorter than four
+// characters of a one-letter element starts in column 14, any other in
+// column 13 (a missing type symbol counts as two letters).
+void alignName(std::string_view name, std::string_view typeSymbol, char (&columns)[2]) {
+  bool fromColumn14 = typeSymbol.size() == 1 && name.size() < 4;
+  std::string padded = (fromColumn14 ? " " : "") + std::string(name) + "  ";
+  columns[0] = padded[0];
+  columns[1] = padded[1];
+}
+
+// Columns 18-19 of the PDB record: the residue name right-justified in the
+// three columns 18-20.
+void alignResidueName(std::string_view name, char (&columns)[2]) {
+  std::string padded = std::string(name.size() < 3 ? 3 - name.size() : 0, ' ') + std::string(name);
+  columns[0] = padded[0];
+  columns[1] = padded[1];
+}
+
+}  // namespace
+
+std::string_view unquoted(std::string_view raw) {
+  if (raw.empty() || isNull(raw)) return {};
+  if (raw.front() == '"' || raw.front() == '\'') return raw.substr(1, raw.size() - 2);
+  if (raw.front() == ';' && raw.size() > 2 && raw[raw.size() - 2] == '\n') {
+    bool crlf = raw[raw.size() - 3] == '\r';
+    return raw.substr(1, raw.size() - (crlf ? 4 : 3));
+  }
+  return raw;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+std::string lowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+Category categoryOf(std::string_view lowerTag) {
+  if (startsWith(lowerTag, kAtomSitePrefix)) return Category::AtomSite;
+  if (startsWith(lowerTag, kStructConnPrefix)) return Category::StructConn;
+  return Category::None;
+}
+
+int fieldOf(std::string_view lowerTag) {
+  for (const TagField& t : kTagFields)
+    if (t.tag == lowerTag) return t.field;
+  return -1;
+}
+
+Atom atomOf(const Row& row) {
+  Atom atom;
+  std::string typeSymbol = upperCase(row.text(kTypeSymbol));
+  alignName(row.textOr(kAuthAtomId, kLabelAtomId), typeSymbol, atom.name);
+  std::string symbol = typeSymbol.size() == 1 ? " " + typeSymbol : typeSymbol;
+  atom.name[1] = elementLetter(symbol, atom.name[1]);
+  alignResidueName(row.textOr(kAuthCompId, kLabelCompId), atom.residueName);
+  atom.residueNumber = integer(row.textOr(kAuthSeqId, kLabelSeqId));
+  atom.x = coordinate(row.text(kCartnX));
+  atom.y = coordinate(row.text(kCartnY));
+  atom.z = coordinate(row.text(kCartnZ));
+  std::string_view alt = row.text(kLabelAltId);
+  atom.altLoc = alt.empty() ? ' ' : alt.front();
+  return atom;
+}
+
+}  // namespace molworld::cif

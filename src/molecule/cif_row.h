@@ -1,0 +1,82 @@
+#pragma once
+// The rows of the two mmCIF categories loading reads, _atom_site and
+// _struct_conn, as the CIF grammar hands over their values, and the atom an
+// _atom_site row gives. Kept to C++17: the reader that includes gemmi is
+// compiled so.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "molecule/atom.h"
+
+namespace molworld::cif {
+
+// The columns read. A partner of a _struct_conn row takes six of them.
+enum Field : int {
+  kTypeSymbol,
+  kLabelAtomId,
+  kAuthAtomId,
+  kLabelAltId,
+  kLabelCompId,
+  kAuthCompId,
+  kLabelAsymId,
+  kLabelSeqId,
+  kAuthSeqId,
+  kInsCode,
+  kCartnX,
+  kCartnY,
+  kCartnZ,
+  kModelNumber,
+  kAtomFields,
+  kConnType = 0,
+  kPartner1 = 1,  // then asym, seq, atom, alt, auth seq, insertion code
+  kPartner2 = 7,
+  kPartner2Symmetry = 13,
+  kConnFields = 14,
+};
+constexpr int kMostFields = kAtomFields > kConnFields ? kAtomFields : kConnFields;
+// The columns of a partner, from its first.
+constexpr int kAsym = 0, kSeq = 1, kAtomName = 2, kAlt = 3, kAuthSeq = 4, kIns = 5;
+
+enum class Category { None, AtomSite, StructConn };
+
+// The category of a tag in lower case.
+Category categoryOf(std::string_view lowerTag);
+// The column of a tag (lower case) in its category; -1 for a column not read.
+int fieldOf(std::string_view lowerTag);
+
+std::string lowerCase(std::string_view text);
+bool startsWith(std::string_view text, std::string_view prefix);
+
+// A value as the grammar matched it: '?' and '.' stand for no value; quotes
+// and text-field delimiters are not part of it (as gemmi's as_string reads).
+inline bool isNull(std::string_view raw) { return raw == "?" || raw == "."; }
+
+// The value without its quotes or text-field delimiters; empty for no value.
+std::string_view unquoted(std::string_view raw);
+
+// The values of one row in the columns read.
+struct Row {
+  std::array<std::string, kMostFields> values;
+  std::array<bool, kMostFields> given{};
+
+  bool null(int field) const { return !given[field] || isNull(values[field]); }
+  std::string_view text(int field) const {
+    return given[field] ? unquoted(values[field]) : std::string_view();
+  }
+  // The first of two columns that holds a value.
+  std::string_view textOr(int field, int fallback) const { return text(null(field) ? fallback : field); }
+  bool any() const {
+    for (bool g : given)
+      if (g) return true;
+    return false;
+  }
+  void clear() { given.fill(false); }
+};
+
+// The atom of an _atom_site row, as the PDB reader gives it for the PDB
+// record of the same atom: name and residue name in their columns, the
+// element by the element columns' rule, coordinates in single precision.
+Atom atomOf(const Row& row);
+
+}  // namespace molworld::cif
