@@ -223,7 +223,7 @@ TEST_F(FaultsTest, InputThatIsNoRegularFileIsRefused) {
   ASSERT_EQ(::mkfifo((dir / "idle.pdb").c_str(), 0600), 0);
   // The writer gives up after a while should it never meet a reader.
   std::string writer = "timeout 10 sh -c \"cat '" + (dir / "1ubq.pdb").string() + "' > '" +
-                       (dir / "pipe.pdb").string() + "'\" 2>/dev/null &";
+                       (dir / "pipe.pdb").string() + "'\" >/dev/null 2>&1 &";
   ASSERT_EQ(std::system(writer.c_str()), 0);
   for (const char* input : {"pipe.pdb", "idle.pdb", "/dev/zero"}) {
     SCOPED_TRACE(input);
@@ -232,6 +232,9 @@ TEST_F(FaultsTest, InputThatIsNoRegularFileIsRefused) {
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(readGzipFile(dir / "w.wrl.gz"), testing::frameText(0, 0, 0));
   }
+  // A writer still waiting for a reader is let go.
+  int release = ::open((dir / "pipe.pdb").c_str(), O_RDONLY | O_NONBLOCK);
+  if (release >= 0) ::close(release);
 }
 
 TEST_F(FaultsTest, TriangleFileGoneBeforeTheNormalsIsAFailedSurface) {
