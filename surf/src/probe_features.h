@@ -52,6 +52,10 @@ struct ProbeFeatures {
 ProbeFeatures buildProbeFeatures(const Balls& balls, const AtomIndex& index, int threads,
                                  Scans scans = Scans::Fastest);
 
+// The two points on the spheres of balls i, j and k (trilateration); false
+// when there are none or the centres are (nearly) in a line.
+bool triplePoints(const Balls& b, std::uint32_t i, std::uint32_t j, std::uint32_t k, Vec3 (&p)[2]);
+
 // Distance from p to the whole ball that holds arc a: a lower bound on the distance to the arc.
 double arcBoundDistance(const Arc& a, Vec3 p);
 
