@@ -425,24 +425,29 @@ std::vector<std::uint32_t> rangeStarts(const std::vector<AtomFeatures>& per, Fie
   return begin;
 }
 
-// Joins the per-atom lists into flat arrays; the copying is shared out among
-// the workers, each atom's lists freed as soon as they are copied.
+// Joins the per-atom lists into flat arrays; the copying (and with it the
+// first touch of the arrays' pages) is shared out among the workers, each
+// atom's lists freed as soon as they are copied.
 ProbeFeatures flatten(std::vector<AtomFeatures>& per, int threads) {
   ProbeFeatures f;
   f.neighbourBegin = rangeStarts(per, &AtomFeatures::neighbours);
   f.arcBegin = rangeStarts(per, &AtomFeatures::arcs);
   f.cornerBegin = rangeStarts(per, &AtomFeatures::corners);
-  f.neighbours.resize(f.neighbourBegin.back());
-  f.faceCovers.resize(f.neighbourBegin.back());
-  f.arcs.resize(f.arcBegin.back());
-  f.corners.resize(f.cornerBegin.back());
-  parallelFor(per.size(), threads, [&](std::size_t i, int) {
-    AtomFeatures& a = per[i];
-    std::copy(a.neighbours.begin(), a.neighbours.end(), f.neighbours.begin() + f.neighbourBegin[i]);
-    std::copy(a.faceCovers.begin(), a.faceCovers.end(), f.faceCovers.begin() + f.neighbourBegin[i]);
-    std::copy(a.arcs.begin(), a.arcs.end(), f.arcs.begin() + f.arcBegin[i]);
-    std::copy(a.corners.begin(), a.corners.end(), f.corners.begin() + f.cornerBegin[i]);
-    a = AtomFeatures{};
+  f.neighbours = FlatArray<std::uint32_t>(f.neighbourBegin.back());
+  f.faceCovers = FlatArray<Cover>(f.neighbourBegin.back());
+  f.arcs = FlatArray<Arc>(f.arcBegin.back());
+  f.corners = FlatArray<Vec3>(f.cornerBegin.back());
+  // Runs of atoms, so that each worker first touches pages of its own.
+  constexpr std::size_t kRun = 2048;
+  parallelFor((per.size() + kRun - 1) / kRun, threads, [&](std::size_t run, int) {
+    for (std::size_t i = run * kRun; i < std::min(per.size(), (run + 1) * kRun); ++i) {
+      AtomFeatures& a = per[i];
+      f.neighbours.place(f.neighbourBegin[i], a.neighbours.begin(), a.neighbours.end());
+      f.faceCovers.place(f.neighbourBegin[i], a.faceCovers.begin(), a.faceCovers.end());
+      f.arcs.place(f.arcBegin[i], a.arcs.begin(), a.arcs.end());
+      f.corners.place(f.cornerBegin[i], a.corners.begin(), a.corners.end());
+      a = AtomFeatures{};
+    }
   });
   return f;
 }

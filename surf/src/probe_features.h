@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "atom_index.h"
+#include "flat_array.h"
 #include "vec3.h"
 #include "wide_scans.h"
 
@@ -39,12 +40,13 @@ struct Arc {
 // triple points not buried in any other sphere (probe positions touching three atoms, under the
 // lowest sphere of the triple).
 struct ProbeFeatures {
-  std::vector<std::uint32_t> neighbourBegin, neighbours;
-  std::vector<Cover> faceCovers;  // parallel to neighbours: each neighbour's cover of the face
+  std::vector<std::uint32_t> neighbourBegin;
+  FlatArray<std::uint32_t> neighbours;
+  FlatArray<Cover> faceCovers;  // parallel to neighbours: each neighbour's cover of the face
   std::vector<std::uint32_t> arcBegin;  // per sphere: arcs of the circles it is the lower sphere of
-  std::vector<Arc> arcs;
+  FlatArray<Arc> arcs;
   std::vector<std::uint32_t> cornerBegin;
-  std::vector<Vec3> corners;
+  FlatArray<Vec3> corners;
 };
 
 // Builds neighbours, exposed arcs and exposed triple points of `balls`; never fails
