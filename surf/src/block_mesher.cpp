@@ -169,10 +169,12 @@ std::uint32_t vertexOnEdge(const MeshInputs& in, BlockKey key, CubeAt cube, int 
   // Inside the block only: a face point's sample may differ in the neighbour block.
   int pin = v0 > 0 ? p0 : cube.corner(c1);
   const Sample* hint = !face && s.evaluated[pin] ? &s.sample[pin] : nullptr;
-  MeshVertex v = v0 > 0 ? edgeRoot(in.field, a, b, startGuess(v0, v1, face), r, hint)
-                        : edgeRoot(in.field, b, a, startGuess(v1, v0, face), r, hint);
+  std::uint32_t ball = 0;
+  MeshVertex v = v0 > 0 ? edgeRoot(in.field, a, b, startGuess(v0, v1, face), r, hint, &ball)
+                        : edgeRoot(in.field, b, a, startGuess(v1, v0, face), r, hint, &ball);
   s.edgeVertex[slot] = static_cast<std::int32_t>(mesh.vertices.size());
   mesh.vertices.push_back(v);
+  if (in.field.probe() == 0) s.crease.setBall(mesh.vertices.size() - 1, ball);
   return static_cast<std::uint32_t>(mesh.vertices.size() - 1);
 }
 
@@ -229,8 +231,72 @@ void addTriangle(const MeshInputs& in, std::uint32_t a, std::uint32_t b, std::ui
   mesh.triangles.push_back({nearestSurface(in, centroid, tags, ids), {a, b, c}});
 }
 
+// The inside/outside pattern of cube (i, j, k) of the block, as meshBlock builds it.
+unsigned cubePattern(const BlockScratch& s, int i, int j, int k) {
+  std::uint32_t r00 = s.insideRow[j + kP * k], r10 = s.insideRow[j + 1 + kP * k];
+  std::uint32_t r01 = s.insideRow[j + kP * (k + 1)], r11 = s.insideRow[j + 1 + kP * (k + 1)];
+  return (r00 >> i & 3) | (r10 >> i & 3) << 2 | (r01 >> i & 3) << 4 | (r11 >> i & 3) << 6;
+}
+
+// Bit f set for each face f of the cube whose neighbour across it lies in
+// the block and holds no surface the lattice sees (all corners on one side).
+unsigned emptyNeighbours(const BlockScratch& s, CubeAt cube) {
+  unsigned empty = 0;
+  int at[3] = {cube.i, cube.j, cube.k};
+  for (int f = 0; f < 6; ++f) {
+    int n[3] = {at[0], at[1], at[2]};
+    n[f >> 1] += f & 1 ? 1 : -1;
+    if (n[f >> 1] < 0 || n[f >> 1] >= kB) continue;
+    unsigned p = cubePattern(s, n[0], n[1], n[2]);
+    if (p == 0 || p == 0xFF) empty |= 1u << f;
+  }
+  return empty;
+}
+
+// Whether every vertex of a plain union's polygon lies on one ball's sphere.
+bool onOneBall(std::span<const std::uint32_t> ids, const CreaseScratch& crease) {
+  for (std::uint32_t id : ids)
+    if (crease.vertexBall[id] != crease.vertexBall[ids[0]]) return false;
+  return true;
+}
+
+// A cube of a plain union of balls: its polygons' vertices first, with the
+// crease vertices on their sides, then each polygon meshed along its creases
+// (one on a single sphere as for a smooth surface).
+void meshCreasedCube(const MeshInputs& in, BlockKey key, CubeAt cube, unsigned pattern, BlockScratch& s,
+                     BlockMesh& mesh) {
+  int sub = subId(cube.i, cube.j, cube.k);
+  const Region& r = s.sub[sub];
+  const std::vector<SphereLane>& tags = s.tagLanes[sub];
+  const std::vector<CubeLoop>& loops = in.table.loops(pattern);
+  std::uint32_t ids[4][12];  // at most four loops, each crossing a cube edge at most once
+  CreaseCube frame{pointPos(in.grid, key, cube.i, cube.j, cube.k),
+                   pointPos(in.grid, key, cube.i + 1, cube.j + 1, cube.k + 1),
+                   pointPos(in.grid, key, cube.i - 1, cube.j - 1, cube.k - 1),
+                   pointPos(in.grid, key, cube.i + 2, cube.j + 2, cube.k + 2), in.grid.h, pattern, &r,
+                   emptyNeighbours(s, cube)};
+  s.crease.startCube();
+  for (std::size_t l = 0; l < loops.size(); ++l) {
+    std::size_t n = 0;
+    for (std::uint8_t e : loops[l].edges) ids[l][n++] = vertexOnEdge(in, key, cube, e, s, mesh);
+    addFaceCreases(in.field, in.balls, frame, loops[l].edges, {ids[l], n}, s.crease, mesh);
+  }
+  for (std::size_t l = 0; l < loops.size(); ++l) {
+    std::span<const std::uint32_t> poly(ids[l], loops[l].edges.size());
+    if (onOneBall(poly, s.crease) && loops[l].apex >= 0) {
+      std::size_t a = static_cast<std::size_t>(loops[l].apex), n = poly.size();
+      for (std::size_t j = 1; j + 1 < n; ++j)
+        addTriangle(in, poly[a], poly[(a + j) % n], poly[(a + j + 1) % n], tags, r.spheres, mesh);
+      continue;
+    }
+    meshAlongCreases(in.field, in.balls, frame, loops[l].edges, poly, s.crease, mesh);
+    for (const auto& t : s.crease.triangles) addTriangle(in, t[0], t[1], t[2], tags, r.spheres, mesh);
+  }
+}
+
 // `pattern`: bit c set when cube corner c is inside.
 void meshCube(const MeshInputs& in, BlockKey key, CubeAt cube, unsigned pattern, BlockScratch& s, BlockMesh& mesh) {
+  if (in.field.probe() == 0) return meshCreasedCube(in, key, cube, pattern, s, mesh);
   int sub = subId(cube.i, cube.j, cube.k);
   const Region& r = s.sub[sub];
   const std::vector<SphereLane>& tags = s.tagLanes[sub];
@@ -266,6 +332,7 @@ BlockMesh meshBlock(const MeshInputs& in, BlockKey key, BlockScratch& s) {
   sampleValues(in, key, s);
   insideRows(s);
   s.edgeVertex.assign(3 * kP * kP * kP, -1);
+  s.crease.startBlock();
   // The four rows round a line of cubes show at once which cubes have corners
   // on both sides: only those are meshed, in the same order as a full sweep.
   for (int k = 0; k < kB; ++k)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "atom_index.h"
+#include "crease_mesher.h"
 #include "cube_table.h"
 #include "mesh.h"
 #include "surface_field.h"
@@ -46,6 +47,7 @@ struct BlockScratch {
   std::vector<Sample> sample;              // per lattice point: the exact evaluation, if one was made
   std::vector<unsigned char> evaluated;
   std::vector<std::int32_t> edgeVertex;
+  CreaseScratch crease;  // plain unions only: the balls under the vertices, crease vertices
 };
 
 // Meshes the surface inside one block: closed across block faces because shared

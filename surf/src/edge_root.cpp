@@ -64,7 +64,7 @@ double nextGuess(const Sample& s, Vec3 a, Vec3 e, double t, double lo, double hi
 }  // namespace
 
 MeshVertex edgeRoot(const SurfaceField& field, Vec3 in, Vec3 out, double t0, const Region& region,
-                    const Sample* hint) {
+                    const Sample* hint, std::uint32_t* ball) {
   Vec3 e = out - in;
   double lo = 0, hi = 1;
   double t = t0;
@@ -81,6 +81,7 @@ MeshVertex edgeRoot(const SurfaceField& field, Vec3 in, Vec3 out, double t0, con
     t = nextGuess(smp, in, e, t, lo, hi);
   }
   t = std::clamp(t, kMinT, 1 - kMinT);
+  if (ball) *ball = smp.ball;
   MeshVertex v;
   v.pos = in + t * e;
   Vec3 n = smp.normal;

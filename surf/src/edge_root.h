@@ -13,8 +13,9 @@ namespace surf {
 // least 1% of the segment from either end, so no two vertices of a mesh
 // coincide. `hint`, when given, is the sample at `in`: the search starts where
 // the patch deciding it meets the segment, most often the root itself. Depends
-// on the end points, t0 and the hint only: same bits in every block.
+// on the end points, t0 and the hint only: same bits in every block. `ball`,
+// when given, receives the ball of the contact patch the point lies on.
 MeshVertex edgeRoot(const SurfaceField& field, Vec3 in, Vec3 out, double t0, const Region& region,
-                    const Sample* hint = nullptr);
+                    const Sample* hint = nullptr, std::uint32_t* ball = nullptr);
 
 }  // namespace surf

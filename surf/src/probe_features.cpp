@@ -42,31 +42,6 @@ bool meet(const Balls& b, std::uint32_t i, std::uint32_t j, Circle& out) {
   return true;
 }
 
-// The two points on spheres i, j, k (trilateration); false when none or degenerate.
-bool tripleAt(const Balls& b, std::uint32_t i, std::uint32_t j, std::uint32_t k, Vec3 (&p)[2]) {
-  Vec3 c1 = b.centre[i];
-  Vec3 ex = b.centre[j] - c1;
-  double d = norm(ex);
-  ex = (1 / d) * ex;
-  Vec3 c3 = b.centre[k] - c1;
-  double ix = dot(ex, c3);
-  Vec3 ey = c3 - ix * ex;
-  double jy = norm(ey);
-  if (jy < 1e-9 * (1 + norm(c3))) return false;
-  ey = (1 / jy) * ey;
-  Vec3 ez = cross(ex, ey);
-  double r1 = b.radius[i], r2 = b.radius[j], r3 = b.radius[k];
-  double x = (r1 * r1 - r2 * r2 + d * d) / (2 * d);
-  double y = (r1 * r1 - r3 * r3 + ix * ix + jy * jy - 2 * ix * x) / (2 * jy);
-  double z2 = r1 * r1 - x * x - y * y;
-  if (z2 <= 0) return false;
-  double z = std::sqrt(z2);
-  Vec3 base = c1 + x * ex + y * ey;
-  p[0] = base + z * ez;
-  p[1] = base - z * ez;
-  return true;
-}
-
 bool buriedBy(const Balls& b, const std::vector<std::uint32_t>& around, Vec3 p, std::uint32_t j, std::uint32_t k) {
   for (std::uint32_t m : around) {
     if (m == j || m == k) continue;
@@ -435,7 +410,7 @@ void cornersOf(const Balls& b, std::uint32_t i, AtomFeatures& f) {
     for (std::size_t c = a + 1; c < open.size(); ++c) {
       std::uint32_t j = open[a], k = open[c];
       Vec3 p[2];
-      if (!tripleAt(b, i, j, k, p)) continue;
+      if (!triplePoints(b, i, j, k, p)) continue;
       for (const Vec3& q : p)
         if (!buriedBy(b, f.neighbours, q, j, k)) f.corners.push_back(q);
     }
@@ -450,29 +425,59 @@ std::vector<std::uint32_t> rangeStarts(const std::vector<AtomFeatures>& per, Fie
   return begin;
 }
 
-// Joins the per-atom lists into flat arrays; the copying is shared out among
-// the workers, each atom's lists freed as soon as they are copied.
+// Joins the per-atom lists into flat arrays; the copying (and with it the
+// first touch of the arrays' pages) is shared out among the workers, each
+// atom's lists freed as soon as they are copied.
 ProbeFeatures flatten(std::vector<AtomFeatures>& per, int threads) {
   ProbeFeatures f;
   f.neighbourBegin = rangeStarts(per, &AtomFeatures::neighbours);
   f.arcBegin = rangeStarts(per, &AtomFeatures::arcs);
   f.cornerBegin = rangeStarts(per, &AtomFeatures::corners);
-  f.neighbours.resize(f.neighbourBegin.back());
-  f.faceCovers.resize(f.neighbourBegin.back());
-  f.arcs.resize(f.arcBegin.back());
-  f.corners.resize(f.cornerBegin.back());
-  parallelFor(per.size(), threads, [&](std::size_t i, int) {
-    AtomFeatures& a = per[i];
-    std::copy(a.neighbours.begin(), a.neighbours.end(), f.neighbours.begin() + f.neighbourBegin[i]);
-    std::copy(a.faceCovers.begin(), a.faceCovers.end(), f.faceCovers.begin() + f.neighbourBegin[i]);
-    std::copy(a.arcs.begin(), a.arcs.end(), f.arcs.begin() + f.arcBegin[i]);
-    std::copy(a.corners.begin(), a.corners.end(), f.corners.begin() + f.cornerBegin[i]);
-    a = AtomFeatures{};
+  f.neighbours = FlatArray<std::uint32_t>(f.neighbourBegin.back());
+  f.faceCovers = FlatArray<Cover>(f.neighbourBegin.back());
+  f.arcs = FlatArray<Arc>(f.arcBegin.back());
+  f.corners = FlatArray<Vec3>(f.cornerBegin.back());
+  // Runs of atoms, so that each worker first touches pages of its own.
+  constexpr std::size_t kRun = 2048;
+  parallelFor((per.size() + kRun - 1) / kRun, threads, [&](std::size_t run, int) {
+    for (std::size_t i = run * kRun; i < std::min(per.size(), (run + 1) * kRun); ++i) {
+      AtomFeatures& a = per[i];
+      f.neighbours.place(f.neighbourBegin[i], a.neighbours.begin(), a.neighbours.end());
+      f.faceCovers.place(f.neighbourBegin[i], a.faceCovers.begin(), a.faceCovers.end());
+      f.arcs.place(f.arcBegin[i], a.arcs.begin(), a.arcs.end());
+      f.corners.place(f.cornerBegin[i], a.corners.begin(), a.corners.end());
+      a = AtomFeatures{};
+    }
   });
   return f;
 }
 
 }  // namespace
+
+bool triplePoints(const Balls& b, std::uint32_t i, std::uint32_t j, std::uint32_t k, Vec3 (&p)[2]) {
+  Vec3 c1 = b.centre[i];
+  Vec3 ex = b.centre[j] - c1;
+  double d = norm(ex);
+  if (d < 1e-9) return false;
+  ex = (1 / d) * ex;
+  Vec3 c3 = b.centre[k] - c1;
+  double ix = dot(ex, c3);
+  Vec3 ey = c3 - ix * ex;
+  double jy = norm(ey);
+  if (jy < 1e-9 * (1 + norm(c3))) return false;
+  ey = (1 / jy) * ey;
+  Vec3 ez = cross(ex, ey);
+  double r1 = b.radius[i], r2 = b.radius[j], r3 = b.radius[k];
+  double x = (r1 * r1 - r2 * r2 + d * d) / (2 * d);
+  double y = (r1 * r1 - r3 * r3 + ix * ix + jy * jy - 2 * ix * x) / (2 * jy);
+  double z2 = r1 * r1 - x * x - y * y;
+  if (z2 <= 0) return false;
+  double z = std::sqrt(z2);
+  Vec3 base = c1 + x * ex + y * ey;
+  p[0] = base + z * ez;
+  p[1] = base - z * ez;
+  return true;
+}
 
 double arcBoundDistance(const Arc& a, Vec3 p) { return norm(p - a.boundCentre) - a.boundRadius; }
 

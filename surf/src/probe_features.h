@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "atom_index.h"
+#include "flat_array.h"
 #include "vec3.h"
 #include "wide_scans.h"
 
@@ -39,18 +40,23 @@ struct Arc {
 // triple points not buried in any other sphere (probe positions touching three atoms, under the
 // lowest sphere of the triple).
 struct ProbeFeatures {
-  std::vector<std::uint32_t> neighbourBegin, neighbours;
-  std::vector<Cover> faceCovers;  // parallel to neighbours: each neighbour's cover of the face
+  std::vector<std::uint32_t> neighbourBegin;
+  FlatArray<std::uint32_t> neighbours;
+  FlatArray<Cover> faceCovers;  // parallel to neighbours: each neighbour's cover of the face
   std::vector<std::uint32_t> arcBegin;  // per sphere: arcs of the circles it is the lower sphere of
-  std::vector<Arc> arcs;
+  FlatArray<Arc> arcs;
   std::vector<std::uint32_t> cornerBegin;
-  std::vector<Vec3> corners;
+  FlatArray<Vec3> corners;
 };
 
 // Builds neighbours, exposed arcs and exposed triple points of `balls`; never fails
 // (degenerate pairs and triples such as coincident centres are left out).
 ProbeFeatures buildProbeFeatures(const Balls& balls, const AtomIndex& index, int threads,
                                  Scans scans = Scans::Fastest);
+
+// The two points on the spheres of balls i, j and k (trilateration); false
+// when there are none or the centres are (nearly) in a line.
+bool triplePoints(const Balls& b, std::uint32_t i, std::uint32_t j, std::uint32_t k, Vec3 (&p)[2]);
 
 // Distance from p to the whole ball that holds arc a: a lower bound on the distance to the arc.
 double arcBoundDistance(const Arc& a, Vec3 p);

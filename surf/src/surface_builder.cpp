@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <mutex>
 
 #include "block_mesher.h"
@@ -33,12 +34,12 @@ Balls makeBalls(const std::vector<Sphere>& sp, const std::int64_t (&shift)[3], d
   return b;
 }
 
-// Blocks touched by some ball, in sorted order (the order the output follows).
-std::vector<BlockKey> touchedBlocks(const Balls& b, const Grid& g) {
+// Blocks touched by balls [from, to), sorted, each once.
+std::vector<BlockKey> blocksOf(const Balls& b, const Grid& g, std::size_t from, std::size_t to) {
   std::vector<BlockKey> keys;
   double span = kB * g.h;
   auto blockOf = [&](double v, double o) { return static_cast<std::int64_t>(std::floor((v - o) / span)); };
-  for (std::size_t i = 0; i < b.centre.size(); ++i) {
+  for (std::size_t i = from; i < to; ++i) {
     if (b.radius[i] <= 0) continue;
     double r = b.radius[i] + g.h;
     Vec3 c = b.centre[i];
@@ -50,6 +51,28 @@ std::vector<BlockKey> touchedBlocks(const Balls& b, const Grid& g) {
   std::sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   return keys;
+}
+
+// Blocks touched by some ball, in sorted order (the order the output
+// follows): the lists of runs of balls made in parallel, then merged in
+// pairs, the merges of a round in parallel too.
+std::vector<BlockKey> touchedBlocks(const Balls& b, const Grid& g, int threads) {
+  constexpr std::size_t kLeastRun = 1024;  // balls; fewer are not worth a thread
+  std::size_t n = b.centre.size();
+  std::size_t runs = std::clamp<std::size_t>(n / kLeastRun, 1, static_cast<std::size_t>(std::max(threads, 1)));
+  std::vector<std::vector<BlockKey>> lists(runs);
+  parallelFor(runs, threads, [&](std::size_t k, int) { lists[k] = blocksOf(b, g, k * n / runs, (k + 1) * n / runs); });
+  while (lists.size() > 1) {
+    std::vector<std::vector<BlockKey>> merged((lists.size() + 1) / 2);
+    parallelFor(merged.size(), threads, [&](std::size_t k, int) {
+      if (2 * k + 1 == lists.size()) return merged[k].swap(lists[2 * k]);
+      const auto &x = lists[2 * k], &y = lists[2 * k + 1];
+      merged[k].reserve(x.size() + y.size());
+      std::set_union(x.begin(), x.end(), y.begin(), y.end(), std::back_inserter(merged[k]));
+    });
+    lists.swap(merged);
+  }
+  return std::move(lists[0]);
 }
 
 // Grid origin: a whole number of cells below the lowest ball, so that the
@@ -84,7 +107,7 @@ Mesh buildSurface(const std::vector<Sphere>& spheres, const SurfaceRequest& req)
   SurfaceField field(balls, features, ses ? req.probe : 0, 1.01 * grid.h, req.scans);
   CubeTable table;
   MeshInputs in{grid, balls, tagRadius, index, field, table};
-  std::vector<BlockKey> keys = touchedBlocks(balls, grid);
+  std::vector<BlockKey> keys = touchedBlocks(balls, grid, req.threads);
   mesh.blocks.resize(keys.size());
   std::vector<BlockScratch> scratch(static_cast<std::size_t>(req.threads));
   std::atomic<std::size_t> done{0};

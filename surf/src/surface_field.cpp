@@ -283,6 +283,7 @@ SURF_INLINE Sample SurfaceField::evalScan(Vec3 x, const Region& r, double cap) c
       out.radius = s.r[slot];
       out.normal = unitOr(x - out.centre, Vec3{1, 0, 0});
       out.patch = Patch::Contact;
+      out.ball = r.scanned[at];
     }
     return out;
   }
@@ -300,6 +301,7 @@ SURF_INLINE Sample SurfaceField::evalScan(Vec3 x, const Region& r, double cap) c
       uncovered(n, covers + features_.neighbourBegin[deep], covers + features_.neighbourBegin[deep + 1])) {
     out.g = maxDepth - probe_;
     out.patch = Patch::Contact;
+    out.ball = deep;
     out.centre = c;
     out.radius = balls_.radius[deep] - probe_;
     return out;

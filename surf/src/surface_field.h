@@ -18,6 +18,7 @@ struct Sample {
   double g = 0;
   Vec3 normal;
   Patch patch = Patch::Outside;
+  std::uint32_t ball = 0;  // contact: which ball (its place in the input)
   Vec3 centre;
   double radius = 0;
   const Arc* arc = nullptr;  // saddle: the arc holding the nearest probe centre

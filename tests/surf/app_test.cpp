@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,46 +98,52 @@ TEST_F(SurfCli, BadInputFailsWithOneLineAndNoTriangleFile) {
 // temporary file behind: stopped by a signal in the middle of writing, or
 // refused by a file-size limit.
 TEST_F(SurfCli, InterruptedOrRefusedWriteLeavesNoFiles) {
-  write("in", "0 2.0 0 0 0\n");  // about 400 kB of triangles at this spacing
+  write("in", "0 6.0 0 0 0\n");  // about 20 MB of triangles at this spacing
   auto leftovers = [&] {
     std::string names;
     for (const auto& entry : fs::directory_iterator(dir_))
-      if (entry.path().filename().string().rfind("in.tri", 0) == 0) names += entry.path().filename().string() + " ";
+      if (entry.path().filename().string().rfind("in.tri.", 0) == 0) names += entry.path().filename().string() + " ";
     return names;
   };
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
-    // The temporary file is made a FIFO under the child's own name before surf
-    // starts, so the writes block once its buffer fills: the signal is sure to
-    // come mid-file.
-    int go[2];
-    ASSERT_EQ(::pipe(go), 0);
+    // surf is stopped the moment its temporary file appears, then sent the
+    // signal and let go on: the signal is sure to come mid-file.
+    int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir_.c_str(), IN_CREATE), 0);
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      char c;
-      ::close(go[1]);
-      if (::read(go[0], &c, 1) != 1 || ::chdir(dir_.c_str()) != 0) ::_exit(127);
+      if (::chdir(dir_.c_str()) != 0) ::_exit(127);
       ::signal(SIGINT, SIG_DFL);
-      ::execl(SURF_EXE, SURF_EXE, "-G", "0.2", "-j", "2", "in", static_cast<char*>(nullptr));
+      ::execl(SURF_EXE, SURF_EXE, "-G", "0.1", "-j", "2", "in", static_cast<char*>(nullptr));
       ::_exit(127);
     }
-    ::close(go[0]);
-    fs::path fifo = dir_ / ("in.tri.tmp" + std::to_string(pid));
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    ASSERT_EQ(::write(go[1], "x", 1), 1);
-    ::close(go[1]);
-    int fd = ::open(fifo.c_str(), O_RDONLY);  // returns once surf has opened it to write
-    ASSERT_GE(fd, 0);
-    char buf[4096];
-    ASSERT_GT(::read(fd, buf, sizeof buf), 0);
-    ::kill(pid, sig);
+    std::string temp;
+    alignas(inotify_event) char buf[4096];
+    while (temp.empty()) {
+      ssize_t n = ::read(watch, buf, sizeof buf);
+      ASSERT_GT(n, 0);
+      for (ssize_t at = 0; at < n;) {
+        const auto* ev = reinterpret_cast<const inotify_event*>(buf + at);
+        std::string name = ev->len ? ev->name : "";
+        if (name.rfind("in.tri.tmp", 0) == 0) temp = name;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + ev->len);
+      }
+    }
+    ::kill(pid, SIGSTOP);
     int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+    ::close(watch);
+    EXPECT_TRUE(WIFSTOPPED(status));
+    EXPECT_TRUE(exists(temp)) << "surf finished before it could be stopped";
+    ::kill(pid, sig);
+    ::kill(pid, SIGCONT);
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ::close(fd);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
     EXPECT_EQ(leftovers(), "");
-    fs::remove(fifo);
+    EXPECT_FALSE(exists("in.tri"));
   }
   // ulimit -f counts blocks of 512 or 1024 bytes: either way far below the file.
   std::string cmd = "cd '" + dir_.string() + "' && ulimit -f 8 && '" SURF_EXE "' -G 0.2 -j 2 in 2>err.txt";
@@ -144,6 +151,36 @@ TEST_F(SurfCli, InterruptedOrRefusedWriteLeavesNoFiles) {
   EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 1) << rc;
   EXPECT_EQ(read("err.txt"), std::string("surf: in.tri: cannot write: ") + std::strerror(EFBIG) + "\n");
   EXPECT_EQ(leftovers(), "");
+}
+
+// The temporary file is made under a fresh name: whatever lies under the
+// old fixed one ("INPUT.tri.tmp" and the process number), such as a link to
+// another file, is neither followed nor touched.
+TEST_F(SurfCli, TemporaryFileNeverOpensWhatIsAlreadyThere) {
+  write("in", "0 1.0 0 0 0\n");
+  write("victim", "keep me\n");
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    char c;
+    ::close(go[1]);
+    if (::read(go[0], &c, 1) != 1 || ::chdir(dir_.c_str()) != 0) ::_exit(127);
+    ::execl(SURF_EXE, SURF_EXE, "in", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(go[0]);
+  fs::path planted = dir_ / ("in.tri.tmp" + std::to_string(pid));
+  fs::create_symlink(dir_ / "victim", planted);
+  ASSERT_EQ(::write(go[1], "x", 1), 1);
+  ::close(go[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(read("victim"), "keep me\n");
+  EXPECT_TRUE(fs::is_symlink(planted));
+  EXPECT_TRUE(meshStats(read("in.tri")).closed());
 }
 
 TEST_F(SurfCli, CommandLineErrorsAndHelp) {

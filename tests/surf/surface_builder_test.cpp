@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "mesh_stats.h"
+#include "sphere_sets.h"
 #include "tri_writer.h"
 
 namespace surf {
@@ -16,25 +18,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct Ball {
-  double r, x, y, z;
-};
-
-std::vector<Sphere> spheresOf(const std::vector<Ball>& balls) {
-  std::vector<Sphere> out;
-  for (std::size_t i = 0; i < balls.size(); ++i)
-    out.push_back({static_cast<std::int32_t>(i), balls[i].r, balls[i].x, balls[i].y, balls[i].z});
-  return out;
-}
-
 MeshStats mesh(const std::vector<Ball>& balls, SurfaceKind kind, double probe, double h, int threads = 2) {
-  SurfaceRequest req;
-  req.kind = kind;
-  req.probe = probe;
-  req.spacing = h;
-  req.threads = threads;
-  std::vector<Sphere> sp = spheresOf(balls);
-  return meshStats(formatTriangles(buildSurface(sp, req), sp, threads));
+  return meshStatsOf(balls, kind, probe, h, threads);
 }
 
 // Area of sphere a's surface left outside sphere b (radii ra, rb, centres d apart).
@@ -56,18 +41,6 @@ double twoAtomSes(double r1, double r2, double d, double p) {
   double t1 = std::atan2(-rho, -x1), t2 = std::atan2(-rho, d - x1);
   double torus = 2 * kPi * p * (rho * (t2 - t1) - p * (std::cos(t2) - std::cos(t1)));
   return contact1 + contact2 + torus;
-}
-
-void expectClosedOriented(const MeshStats& s) {
-  EXPECT_TRUE(s.wellFormed);
-  EXPECT_GT(s.triangles, 0);
-  EXPECT_EQ(s.boundaryEdges, 0);
-  EXPECT_EQ(s.nonManifoldEdges, 0);
-  EXPECT_EQ(s.misorientedEdges, 0);
-  EXPECT_EQ(s.degenerate, 0);
-  EXPECT_EQ(s.badNormals, 0);
-  EXPECT_LT(s.inwardNormals, s.triangles * 3 / 100 + 1);
-  EXPECT_TRUE(s.sortedByAtom);
 }
 
 struct AreaCase {
@@ -112,48 +85,70 @@ TEST(SurfaceBuilder, AreasMatchAnalyticFormulas) {
   }
 }
 
-// Where the surface is made of sphere pieces alone, every corner lies on one of
-// those spheres and its normal is that sphere's outward radial direction.
+// Where the surface is made of sphere pieces alone, every corner lies on the
+// surface: on one of those spheres and inside none. Its normal is the
+// outward radial direction of a sphere it lies on, and where two spheres
+// meet in a crease, that of the triangle's own sphere: a triangle whose
+// corners all lie on one sphere has that sphere's normal at every corner.
 TEST(SurfaceBuilder, NormalsAreThoseOfTheSphereUnderEachCorner) {
   std::vector<Ball> one{{1.6, 0.123, 0.456, 0.789}}, two{{1.5, 0.1, 0.2, 0.3}, {1.2, 2.1, 0.25, 0.3}};
+  std::vector<Ball> three{{1.6, 0, 0, 0.1}, {1.5, 2.2, 0.3, 0}, {1.7, 1.0, 2.1, 0.2}};  // triple points on both sides
   struct Case {
     const char* name;
     std::vector<Ball> balls;
     SurfaceKind kind;
     double grow;  // how much the surface's spheres exceed the atoms
+    double h;
   };
   const std::vector<Case> cases = {
-      {"one vdw", one, SurfaceKind::VanDerWaals, 0},
-      {"one sas", one, SurfaceKind::SolventAccessible, 1.4},
-      {"one ses", one, SurfaceKind::SolventExcluded, 0},
-      {"two vdw", two, SurfaceKind::VanDerWaals, 0},
-      {"two sas", two, SurfaceKind::SolventAccessible, 1.4},
+      {"one vdw", one, SurfaceKind::VanDerWaals, 0, 0.35},   {"one sas", one, SurfaceKind::SolventAccessible, 1.4, 0.35},
+      {"one ses", one, SurfaceKind::SolventExcluded, 0, 0.35}, {"two vdw", two, SurfaceKind::VanDerWaals, 0, 0.35},
+      {"two sas", two, SurfaceKind::SolventAccessible, 1.4, 0.35}, {"two vdw coarse", two, SurfaceKind::VanDerWaals, 0, 0.75},
+      {"three vdw", three, SurfaceKind::VanDerWaals, 0, 0.35},  {"three sas coarse", three, SurfaceKind::SolventAccessible, 1.4, 0.75},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SurfaceRequest req;
-    req.kind = c.kind;
-    req.spacing = 0.35;
-    Mesh m = buildSurface(spheresOf(c.balls), req);
-    Vec3 shift{static_cast<double>(m.shift[0]), static_cast<double>(m.shift[1]),
-               static_cast<double>(m.shift[2])};
-    int corners = 0, off = 0, tilted = 0;
-    for (const BlockMesh& b : m.blocks)
-      for (const MeshVertex& v : b.vertices) {
-        Vec3 p = v.pos + shift, radial;
-        double gap = 1e300;
-        for (const Ball& ball : c.balls) {
-          Vec3 d = p - Vec3{ball.x, ball.y, ball.z};
-          double g = std::fabs(norm(d) - (ball.r + c.grow));
-          if (g < gap) gap = g, radial = (1 / norm(d)) * d;
+    Mesh m = buildSurface(spheresOf(c.balls), requestFor(c.kind, 1.4, c.h));
+    Vec3 shift{static_cast<double>(m.shift[0]), static_cast<double>(m.shift[1]), static_cast<double>(m.shift[2])};
+    // Corners keep 1% of an edge from the grid points, and their normal is the
+    // one where the surface crosses the edge.
+    double tol = 0.01 * c.h + 1e-9, normalTol = 1e-4;
+    auto radialOf = [&](const MeshVertex& v, std::size_t b) {
+      Vec3 d = v.pos + shift - Vec3{c.balls[b].x, c.balls[b].y, c.balls[b].z};
+      return dot((1 / norm(d)) * d, Vec3{v.normal[0], v.normal[1], v.normal[2]}) > 1 - normalTol;
+    };
+    int corners = 0, off = 0, buried = 0, tilted = 0, creased = 0, wrongSide = 0;
+    for (const BlockMesh& b : m.blocks) {
+      // Per vertex, bit s for each sphere s it lies on: within the tolerance
+      // and with that sphere's normal, or exactly (a crease vertex lies on two).
+      std::vector<unsigned> sides(b.vertices.size());
+      for (std::size_t k = 0; k < b.vertices.size(); ++k) {
+        const MeshVertex& v = b.vertices[k];
+        bool radial = false;
+        for (std::size_t s = 0; s < c.balls.size(); ++s) {
+          const Ball& ball = c.balls[s];
+          double gap = norm(v.pos + shift - Vec3{ball.x, ball.y, ball.z}) - (ball.r + c.grow);
+          buried += gap < -tol;
+          bool on = std::fabs(gap) <= tol && radialOf(v, s);
+          if (on || std::fabs(gap) < 1e-7) sides[k] |= 1u << s;
+          radial = radial || on;
         }
-        ++corners;
-        off += gap > 0.01 * req.spacing + 1e-9;  // corners keep 1% of an edge from the grid points
-        tilted += dot(radial, Vec3{v.normal[0], v.normal[1], v.normal[2]}) < 1 - 1e-6;
+        ++corners, off += sides[k] == 0, tilted += !radial, creased += std::popcount(sides[k]) > 1;
       }
+      for (const MeshTriangle& t : b.triangles) {
+        unsigned common = sides[t.v[0]] & sides[t.v[1]] & sides[t.v[2]];
+        if (std::popcount(common) != 1) continue;
+        for (std::uint32_t v : t.v) wrongSide += !radialOf(b.vertices[v], static_cast<std::size_t>(std::countr_zero(common)));
+      }
+    }
     EXPECT_GT(corners, 0);
     EXPECT_EQ(off, 0) << "corners off every sphere, of " << corners;
-    EXPECT_EQ(tilted, 0) << "corners whose normal is not radial, of " << corners;
+    EXPECT_EQ(buried, 0) << "corners inside a sphere, of " << corners;
+    EXPECT_EQ(tilted, 0) << "corners whose normal is no radial direction, of " << corners;
+    EXPECT_EQ(wrongSide, 0) << "corners with another sphere's normal than their triangle's";
+    if (c.balls.size() > 1 && c.kind != SurfaceKind::SolventExcluded) {
+      EXPECT_GT(creased, 0) << "no corner on a crease";
+    }
   }
 }
 
@@ -227,17 +222,30 @@ TEST(SurfaceBuilder, CavityIsKeptAsItsOwnComponent) {
   EXPECT_EQ(s.euler(), 4);
 }
 
+// Blocks are meshed in any order and the lists of touched blocks are made in
+// parts and merged: the bytes are the same for every thread count, also for
+// inputs large enough to be split (over 2048 spheres here).
 TEST(SurfaceBuilder, SameMeshWhateverTheThreadCount) {
-  std::vector<Ball> balls;
-  for (int i = 0; i < 40; ++i) balls.push_back({1.5 + 0.01 * i, 1.3 * (i % 4), 1.1 * (i / 4 % 3), 0.9 * (i / 12)});
-  SurfaceRequest req;
-  req.spacing = 0.3;
-  std::vector<Sphere> sp = spheresOf(balls);
-  req.threads = 1;
-  std::string one = formatTriangles(buildSurface(sp, req), sp, 1);
-  req.threads = 5;
-  EXPECT_EQ(one, formatTriangles(buildSurface(sp, req), sp, 3));
-  expectClosedOriented(meshStats(one));
+  std::vector<Ball> small, large;
+  for (int i = 0; i < 40; ++i) small.push_back({1.5 + 0.01 * i, 1.3 * (i % 4), 1.1 * (i / 4 % 3), 0.9 * (i / 12)});
+  for (int i = 0; i < 2100; ++i)  // a few triangles each at this spacing
+    large.push_back({1.0 + 0.003 * (i % 7), 2.6 * (i % 15) + 0.2 * std::sin(i), 2.6 * (i / 15 % 14), 2.6 * (i / 210)});
+  struct Case {
+    const char* name;
+    const std::vector<Ball>& balls;
+    SurfaceKind kind;
+    double h;
+  };
+  const Case cases[] = {{"small ses", small, SurfaceKind::SolventExcluded, 0.3},
+                        {"large vdw", large, SurfaceKind::VanDerWaals, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Sphere> sp = spheresOf(c.balls);
+    std::string one = formatTriangles(buildSurface(sp, requestFor(c.kind, 1.4, c.h, 1)), sp, 1);
+    EXPECT_EQ(one, formatTriangles(buildSurface(sp, requestFor(c.kind, 1.4, c.h, 5)), sp, 3));
+    EXPECT_FALSE(one.empty());
+    if (&c.balls == &small) expectClosedOriented(meshStats(one));
+  }
 }
 
 // Every position, normal, corner and tag of two meshes, compared bit for bit.

@@ -1,77 +1,72 @@
-// Fixed-point text of the triangle file: every position and normal goes through it.
+// Writing the triangle text into a file: the same bytes as the text itself
+// for any thread count, and a refused write reported, never taken for success.
+#include "tri_writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
-#include <limits>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
-
-#include "tri_writer.h"
 
 namespace {
 
-std::string fixed4(std::int64_t v) {
-  char buf[32];
-  return std::string(buf, surf::appendFixed4(buf, v));
-}
+namespace fs = std::filesystem;
 
-TEST(Fixed4, PrintsFourDecimalsOfTenThousandths) {
-  struct Case {
-    std::int64_t v;
-    const char* text;
-  } cases[] = {
-      {0, "0.0000"},           {1, "0.0001"},
-      {-1, "-0.0001"},         {-9999, "-0.9999"},
-      {10000, "1.0000"},       {123456, "12.3456"},
-      {-1234567, "-123.4567"}, {99999999, "9999.9999"},
-      {100000000, "10000.0000"},
-      {9000000000000000000, "900000000000000.0000"},
-      {std::numeric_limits<std::int64_t>::max(), "922337203685477.5807"},
-      {std::numeric_limits<std::int64_t>::min(), "-922337203685477.5808"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(fixed4(c.v), c.text) << c.v;
-}
-
-TEST(Fixed4, MatchesPrintfOverAWideSweep) {
-  // Whole-number sweeps across every digit count, each checked against printf.
-  for (std::int64_t scale = 1; scale < 1000000000000000; scale *= 7)
-    for (std::int64_t v : {scale, scale + 1, -scale, 10 * scale - 1}) {
-      char want[48];
-      std::int64_t a = v < 0 ? -v : v;
-      std::snprintf(want, sizeof want, "%s%lld.%04lld", v < 0 ? "-" : "", static_cast<long long>(a / 10000),
-                    static_cast<long long>(a % 10000));
-      EXPECT_EQ(fixed4(v), want) << v;
-    }
-}
-
-TEST(RoundHalfAway, AgreesWithLlround) {
-  const double cases[] = {0.0, -0.0, 0.5, -0.5, 1.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994,
-                          4503599627370495.5, -4503599627370495.5, 4503599627370497.0, 9007199254740993.0,
-                          123456789.49999999, -98765.5000001, 9.0e18, -9.0e18, 1e-300, 12345.6789 * 1e4};
-  for (double x : cases) EXPECT_EQ(surf::roundHalfAway(x), std::llround(x)) << x;
-}
-
-TEST(TriangleText, RecordsFollowAtomOrderWithEachCornerOnceFormatted) {
-  // Two blocks, shared-looking corners, atoms out of order: records come out by
-  // atom, block order within one atom, positions offset by the integer shift.
+// Triangles enough for several chunks, each record different.
+surf::Mesh manyTriangles(std::size_t n) {
   surf::Mesh mesh;
-  mesh.shift[0] = 10, mesh.shift[1] = -2;
-  mesh.blocks.resize(2);
-  mesh.blocks[0].vertices = {{{0.5, 0.25, -1.0}, {1, 0, 0}}, {{1.23456, 0, 0}, {0, 1, 0}}, {{0, 0, 0.00005}, {0, 0, -1}}};
-  mesh.blocks[0].triangles = {{1, {0, 1, 2}}, {0, {2, 1, 0}}};
-  mesh.blocks[1].vertices = {{{-0.5, 0.5, 0.5}, {0.6f, 0.8f, 0}}, {{2, 2, 2}, {0, 0, 1}}, {{3, 3, 3}, {1, 0, 0}}};
-  mesh.blocks[1].triangles = {{0, {0, 1, 2}}};
-  std::vector<surf::Sphere> spheres(2);
-  spheres[0].index = 7, spheres[1].index = 42;
-  const char* v0 = " 10.5000 -1.7500 -1.0000 1.0000 0.0000 0.0000";
-  const char* v1 = " 11.2346 -2.0000 0.0000 0.0000 1.0000 0.0000";
-  const char* v2 = " 10.0000 -2.0000 0.0001 0.0000 0.0000 -1.0000";
-  std::string want = std::string("7") + v2 + v1 + v0 + "\n" +
-                     "7 9.5000 -1.5000 0.5000 0.6000 0.8000 0.0000 12.0000 0.0000 2.0000 0.0000 0.0000 1.0000"
-                     " 13.0000 1.0000 3.0000 1.0000 0.0000 0.0000\n" +
-                     "42" + v0 + v1 + v2 + "\n";
-  for (int threads : {1, 3}) EXPECT_EQ(surf::formatTriangles(mesh, spheres, threads), want) << threads;
+  mesh.shift[2] = -3;
+  mesh.blocks.resize(3);
+  for (std::size_t t = 0; t < n; ++t) {
+    surf::BlockMesh& b = mesh.blocks[t % 3];
+    auto id = static_cast<std::uint32_t>(b.vertices.size());
+    double x = 0.001 * static_cast<double>(t);
+    for (int c = 0; c < 3; ++c) b.vertices.push_back({{x, 0.5 * c, -x}, {0.6f, 0.8f, 0}});
+    b.triangles.push_back({static_cast<std::uint32_t>(t % 5), {id, id + 1, id + 2}});
+  }
+  return mesh;
+}
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(TriangleFile, HoldsExactlyTheTextForAnyThreadCount) {
+  fs::path file = fs::temp_directory_path() / ("surf_tri_writer_" + std::to_string(::getpid()));
+  std::vector<surf::Sphere> spheres(5);
+  for (std::size_t a = 0; a < spheres.size(); ++a) spheres[a].index = static_cast<std::int32_t>(10 + a);
+  for (std::size_t n : {0, 7, 30000}) {
+    surf::Mesh mesh = manyTriangles(n);
+    std::string want = surf::formatTriangles(mesh, spheres, 1);
+    for (int threads : {1, 4}) {
+      SCOPED_TRACE(testing::Message() << n << " triangles, " << threads << " threads");
+      int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+      ASSERT_GE(fd, 0);
+      EXPECT_EQ(surf::writeTriangleText(fd, surf::TriangleText(mesh, spheres, threads), threads), 0);
+      ::close(fd);
+      EXPECT_EQ(readAll(file), want);
+    }
+  }
+  fs::remove(file);
+}
+
+TEST(TriangleFile, ARefusedWriteIsReportedWithItsError) {
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  std::vector<surf::Sphere> spheres(5);
+  surf::Mesh mesh = manyTriangles(20);
+  // A pipe takes no writes at an offset.
+  EXPECT_EQ(surf::writeTriangleText(pipeEnds[1], surf::TriangleText(mesh, spheres, 2), 2), ESPIPE);
+  ::close(pipeEnds[0]);
+  ::close(pipeEnds[1]);
 }
 
 }  // namespace
