@@ -88,8 +88,8 @@ Meshes the surface of a set of spheres and writes it to INPUT.tri.
               setting; allowed 0.1..2). Mesh area against the exact area on
               three proteins, at 0.75 / 0.35: solvent-excluded -1.6..-1.7% /
               -0.40..-0.44% (5.2 / 24 triangles per square angstrom),
-              solvent-accessible -5.0..-6.7% / -2.5..-3.3%, van der Waals
-              -8.1..-8.7% / -4.1..-4.2%
+              solvent-accessible -1.6..-2.7% / -0.6..-1.0%, van der Waals
+              -4.3..-4.9% / -1.8% (creases kept; the rest is chords)
   -j THREADS  worker threads (default: the cores it may use); the output is the same
               for every thread count
   -v          print a one-line summary on stdout
@@ -97,8 +97,8 @@ Meshes the surface of a set of spheres and writes it to INPUT.tri.
   --version   print "surf VERSION" and exit
 
 Speed, timed beside NanoShaper 1.5 at its grid h 0.5 in one run, one thread
-each: at the same spacing (-G 0.5, the same area) 1.8-2.4x as fast, at the
-default 2.9-3.7x.
+each: at the same spacing (-G 0.5, the same area) 2.0-2.6x as fast, at the
+default 3.1-4.5x.
 
 INPUT: one sphere a line, "index radius x y z", white-space separated,
 numbers in any form strtod accepts. Indices are whole numbers 0..2^31-1
