@@ -1,7 +1,9 @@
 #include "molecule/pdb_columns.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace molworld {
 namespace {
@@ -15,6 +17,34 @@ void copyField(std::string_view line, Column column, char (&text)[kMaxField + 1]
   text[part.size()] = '\0';
 }
 
+// The value of a field that holds nothing but a plain decimal between
+// blanks ("  -12.345", "7", "0.5  "), or none. Such text is nearly every
+// coordinate; from_chars rounds it correctly, as atof does, to the same
+// double, at a fraction of the cost. Anything else (signs, exponents, tabs,
+// trailing text, NUL bytes) is left to atof.
+std::optional<double> plainDecimal(std::string_view text) {
+  std::size_t at = text.find_first_not_of(' ');
+  if (at == std::string_view::npos) return std::nullopt;
+  std::size_t end = text.find_last_not_of(' ') + 1;
+  std::string_view number = text.substr(at, end - at);
+  bool digit = false, point = false;
+  for (std::size_t i = 0; i < number.size(); ++i) {
+    char c = number[i];
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else if (!(c == '-' && i == 0)) {
+      return std::nullopt;
+    }
+  }
+  if (!digit) return std::nullopt;
+  double value = 0;
+  auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error != std::errc() || stop != number.data() + number.size()) return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
 std::string_view field(std::string_view line, Column column) {
@@ -23,6 +53,8 @@ std::string_view field(std::string_view line, Column column) {
 }
 
 double realField(std::string_view line, Column column) {
+  std::string_view part = field(line, column.width > kMaxField ? Column{column.start, kMaxField} : column);
+  if (std::optional<double> plain = plainDecimal(part)) return *plain;
   char text[kMaxField + 1];
   copyField(line, column, text);
   return std::atof(text);
