@@ -98,7 +98,8 @@ Meshes the surface of a set of spheres and writes it to INPUT.tri.
 
 Speed, timed beside NanoShaper 1.5 at its grid h 0.5 in one run, one thread
 each: at the same spacing (-G 0.5, the same area) 2.0-2.6x as fast, at the
-default 3.1-4.5x.
+default 3.1-4.5x. The figures and the command that measures them
+(bench/surf/surf_figures.py) are in surf/README.md.
 
 INPUT: one sphere a line, "index radius x y z", white-space separated,
 numbers in any form strtod accepts. Indices are whole numbers 0..2^31-1
