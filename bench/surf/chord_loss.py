@@ -11,6 +11,8 @@ import argparse, math, os, subprocess, tempfile
 
 import numpy as np
 
+from surf_figures import mesh_figures, tri_mesh
+
 RADII = [1.55, 1.70, 3.10]  # N and C van der Waals; C grown by the 1.4 probe
 SPACINGS = ["0.75", "0.35"]
 
@@ -20,10 +22,9 @@ def surf_lone_sphere(surf, radius, spacing, folder):
     with open(path, "w") as out:
         out.write(f"0 {radius} 0.1 0.2 0.3\n")
     subprocess.run([surf, "-W", "0", "-G", spacing, "-j", "1", path], check=True, stdout=subprocess.DEVNULL)
-    corners = np.fromfile(path + ".tri", sep=" ").reshape(-1, 19)[:, 1:].reshape(-1, 3, 6)[:, :, :3]
-    a, b, c = corners[:, 0], corners[:, 1], corners[:, 2]
-    area = np.linalg.norm(np.cross(b - a, c - a), axis=1).sum() / 2
-    return len(corners), area / (4 * math.pi * radius**2) - 1
+    vertices, faces = tri_mesh(path + ".tri")
+    area, _ = mesh_figures(vertices, faces)
+    return len(faces), area / (4 * math.pi * radius**2) - 1
 
 
 def icosahedron():

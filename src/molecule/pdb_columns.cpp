@@ -10,9 +10,13 @@ namespace {
 
 constexpr std::size_t kMaxField = 16;
 
-// The field as a terminated text, for the C conversions.
-void copyField(std::string_view line, Column column, char (&text)[kMaxField + 1]) {
-  std::string_view part = field(line, column.width > kMaxField ? Column{column.start, kMaxField} : column);
+// The field's text, cut to kMaxField characters.
+std::string_view cappedField(std::string_view line, Column column) {
+  return field(line, column.width > kMaxField ? Column{column.start, kMaxField} : column);
+}
+
+// A capped field as a terminated text, for the C conversions.
+void copyField(std::string_view part, char (&text)[kMaxField + 1]) {
   if (!part.empty()) std::memcpy(text, part.data(), part.size());
   text[part.size()] = '\0';
 }
@@ -53,16 +57,16 @@ std::string_view field(std::string_view line, Column column) {
 }
 
 double realField(std::string_view line, Column column) {
-  std::string_view part = field(line, column.width > kMaxField ? Column{column.start, kMaxField} : column);
+  std::string_view part = cappedField(line, column);
   if (std::optional<double> plain = plainDecimal(part)) return *plain;
   char text[kMaxField + 1];
-  copyField(line, column, text);
+  copyField(part, text);
   return std::atof(text);
 }
 
 int integerField(std::string_view line, Column column) {
   char text[kMaxField + 1];
-  copyField(line, column, text);
+  copyField(cappedField(line, column), text);
   return std::atoi(text);
 }
 
