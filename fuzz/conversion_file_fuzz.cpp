@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   {
     Converter converter(input.c_str(), fuzz::nullConsole());
-    converter.enableBackground();
+    converter.style.enableBackground();
     converter.convert(output.string(), mode, "w9");
     // A plain text that happens to open like gzip is read (and refused) as gzip.
     require(converter.status == 0 || converter.status == -2 || converter.status == -4,

@@ -1,14 +1,16 @@
 #include "driver/converter.h"
 
 #include <filesystem>
-#include <fstream>
+#include <iostream>
 #include <new>
 #include <ostream>
 
 #include "driver/status.h"
-#include "driver/stop_signals.h"
+#include "process/stop_signals.h"
 #include "output/gzip_sink.h"
 #include "output/staged_file.h"
+#include "scene/scene.h"
+#include "surface/surface.h"
 #include "surface/surface_input.h"
 #include "surface/surface_program.h"
 #include "surface/triangle_reader.h"
@@ -18,6 +20,8 @@ namespace molworld {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kSurfError = "Surf error.\n";
 
 bool sameFile(const fs::path& a, const fs::path& b) {
   std::error_code error;
@@ -171,23 +175,46 @@ bool Converter::writeOpenedOutput(int displayMode) {
   if (molecule->status == kOutputTrouble) status = kOutputTrouble;
   // A writer that runs out of memory stops there; the file still gets
   // what was written, completed, and the conversion says why it stopped.
+  OutputSink& output = *molecule->output;
   try {
-    writeWorld(*this, displayMode);
+    writeScene(output, displayMode);
   } catch (const std::bad_alloc&) {
     status = kNoMemory;
   }
   // The file is complete only once the gzip stream is closed: a write or
   // close error there is a failed conversion, not a truncated success.
-  OutputSink& output = *molecule->output;
   if (output.finish() && molecule->status != kOutputTrouble) return true;
   status = output.outOfMemory() ? kNoMemory : kOutputTrouble;
   return false;
 }
 
-const char* Converter::readablePath(const char* path) {
-  if (path == nullptr) return nullptr;
-  std::ifstream file(path);
-  return file.is_open() ? path : nullptr;
+// Shapes that do not fit in memory leave the frame alone, with the memory
+// error: the camera needs nothing more.
+void Converter::writeScene(OutputSink& out, int displayMode) {
+  Scene scene;
+  try {
+    scene = buildScene(*molecule, style, displayMode);
+  } catch (const std::bad_alloc&) {
+    status = kNoMemory;
+    scene = buildScene(*molecule, style, 0);
+  }
+  std::unique_ptr<SurfaceExchange> surface;
+  if (displayMode == Surface) {
+    // Our lines come out before anything this step or surf prints on standard error.
+    console << std::flush;
+    surface = std::make_unique<SurfaceExchange>(*molecule, style, std::cerr);
+    if (surface->outcome() == SurfaceOutcome::NoTriangles) console << kSurfError;
+    if (surface->outcome() == SurfaceOutcome::Triangles)
+      scene.surface = surface.get();
+    else
+      failSurface();
+  }
+  writeWorld(out, scene, style);
+  if (scene.surface != nullptr && !surface->whole()) failSurface();
+}
+
+void Converter::failSurface() {
+  if (status == 0) status = kSurfaceTrouble;
 }
 
 }  // namespace molworld

@@ -6,9 +6,9 @@
 
 #include "driver/converter.h"
 #include "driver/status.h"
-#include "driver/stop_signals.h"
+#include "process/stop_signals.h"
 #include "driver/version.h"
-#include "vrml/world.h"
+#include "scene/display_mode.h"
 
 namespace molworld {
 namespace {
@@ -31,17 +31,17 @@ constexpr const char* kFirstContact = "molworld-bugs@example.org";
 constexpr const char* kSecondContact = "https://example.org/molworld/issues";
 
 // Texture images probed in the working directory, in this order.
-void probeTextures(Converter& converter) {
-  converter.setCarbonTexture("textures/carbon.png");
-  converter.setNitrogenTexture("textures/nitrogen.png");
-  converter.setHydrogenTexture("textures/hydrogen.png");
-  converter.setPhosphateTexture("textures/phosphate.png");
-  converter.setSulfurTexture("textures/sulfur.png");
-  converter.setOxygenTexture("textures/oxygen.png");
-  converter.setNbondTexture("textures/nbond.png");
-  converter.setCbondTexture("textures/cbond.png");
-  converter.setHbondTexture("textures/hbond.png");
-  converter.setSbondTexture("textures/sbond.png");
+void probeTextures(Style& style) {
+  style.setCarbonTexture("textures/carbon.png");
+  style.setNitrogenTexture("textures/nitrogen.png");
+  style.setHydrogenTexture("textures/hydrogen.png");
+  style.setPhosphateTexture("textures/phosphate.png");
+  style.setSulfurTexture("textures/sulfur.png");
+  style.setOxygenTexture("textures/oxygen.png");
+  style.setNbondTexture("textures/nbond.png");
+  style.setCbondTexture("textures/cbond.png");
+  style.setHbondTexture("textures/hbond.png");
+  style.setSbondTexture("textures/sbond.png");
 }
 
 // True when `word` is the one argument: --help, -h and --version are requests
@@ -67,8 +67,8 @@ int runMolworld(int argc, const char* const* argv, std::ostream& console) {
   {
     const int displayMode = std::atoi(argv[3]);
     Converter converter(argv[1], console, drawsBonds(displayMode));
-    converter.enableBackground();
-    probeTextures(converter);
+    converter.style.enableBackground();
+    probeTextures(converter.style);
     converter.convert(argv[2], displayMode, "w9");
     status = converter.status;
     console << resultMessage(status) << std::endl;

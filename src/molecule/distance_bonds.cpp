@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "molecule/classic_elements.h"
+
 namespace molworld {
 namespace {
 
@@ -164,20 +166,8 @@ inline void testPair(const std::vector<GridPoint>& points, std::size_t a, std::s
 }  // namespace
 
 float covalentRadius(char element) {
-  switch (element) {
-    case 'C':
-      return 0.91f;
-    case 'N':
-      return 0.75f;
-    case 'O':
-      return 0.65f;
-    case 'P':
-      return 1.23f;
-    case 'S':
-      return 1.09f;
-    default:
-      return 0;
-  }
+  int e = classicElementOf(element);
+  return e == kNoClassicElement ? 0.0f : kClassicElements[e].bondRadius;
 }
 
 void inferBondsAllPairs(std::span<Atom> atoms) {

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "molecule/classic_elements.h"
+
 namespace molworld {
 namespace {
 
@@ -15,8 +17,6 @@ constexpr std::array<std::string_view, 119> kSymbols = {
     "TM", "YB", "LU", "HF", "TA", " W", "RE", "OS", "IR", "PT", "AU", "HG", "TL", "PB", "BI", "PO", "AT",
     "RN", "FR", "RA", "AC", "TH", "PA", " U", "NP", "PU", "AM", "CM", "BK", "CF", "ES", "FM", "MD", "NO",
     "LR", "RF", "DB", "SG", "BH", "HS", "MT", "DS", "RG", "CN", "NH", "FL", "MC", "LV", "TS", "OG", " D"};
-
-constexpr std::string_view kDrawnLetters = "CNOHPS";
 
 // A blank as 0 and the letters A-Z as 1-26; -1 for any other character.
 constexpr int letterIndex(char c) { return c == ' ' ? 0 : c >= 'A' && c <= 'Z' ? c - 'A' + 1 : -1; }
@@ -40,8 +40,8 @@ bool isElementSymbol(std::string_view symbol) {
 char elementLetter(std::string_view symbol, char column14) {
   if (!isElementSymbol(symbol)) return column14;
   if (symbol == " D") return 'H';
-  if (symbol[0] == ' ' && kDrawnLetters.find(symbol[1]) != std::string_view::npos) return symbol[1];
-  if (column14 != '\0' && kDrawnLetters.find(column14) != std::string_view::npos)
+  if (symbol[0] == ' ' && classicElementOf(symbol[1]) != kNoClassicElement) return symbol[1];
+  if (classicElementOf(column14) != kNoClassicElement)
     return static_cast<char>(column14 - 'A' + 'a');
   return column14;
 }

@@ -56,10 +56,17 @@ std::unique_ptr<TriangleReader> TriangleReader::open(const std::filesystem::path
   // surf leaves a file of its own making: a link in its place is not read.
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  return std::unique_ptr<TriangleReader>(new TriangleReader(fd, blockSize < 1 ? 1 : blockSize));
+  return std::unique_ptr<TriangleReader>(new TriangleReader(fd, path, blockSize < 1 ? 1 : blockSize));
 }
 
-TriangleReader::TriangleReader(int fd, std::size_t blockSize) : fd_(fd), block_(blockSize) {}
+TriangleReader::TriangleReader(int fd, std::filesystem::path path, std::size_t blockSize)
+    : fd_(fd), path_(std::move(path)), block_(blockSize) {}
+
+std::unique_ptr<TriangleRecords> TriangleReader::readAgainFrom(std::uint64_t offset) const {
+  std::unique_ptr<TriangleReader> again = open(path_, block_.size());
+  if (again && !again->seek(offset)) again.reset();
+  return again;
+}
 
 TriangleReader::~TriangleReader() { ::close(fd_); }
 

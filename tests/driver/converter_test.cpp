@@ -7,7 +7,7 @@
 
 #include "output/output_sink.h"
 #include "support/test_support.h"
-#include "surface/surface_group.h"
+#include "scene/surface_groups.h"
 #include "surface/surface_input.h"
 #include "vrml/world.h"
 
@@ -23,14 +23,14 @@ std::string worldsWithoutBondDrawing(const fs::path& path, bool withBonds, const
   std::string all;
   for (int mode : {0, int(Spacefill)}) {
     Converter converter(path.c_str(), console, withBonds);
-    converter.enableBackground();
+    converter.style.enableBackground();
     auto sink = std::make_unique<StringSink>();
     StringSink& text = *sink;
     converter.convert(std::move(sink), mode);
     all += text.text();
   }
   Converter converter(path.c_str(), console, withBonds);
-  SurfaceGroupTable groups = surfaceGroups(converter);
+  SurfaceGroupTable groups = surfaceGroups(converter.style);
   EXPECT_TRUE(writeSurfaceInput(*converter.molecule, groups, scratch));
   return console.str() + all + testing::readFile(scratch);
 }

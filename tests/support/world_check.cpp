@@ -1,5 +1,7 @@
 #include "support/world_check.h"
 
+#include <gtest/gtest.h>
+
 #include "driver/converter.h"
 #include "support/vrml_parser.h"
 
@@ -17,11 +19,18 @@ void placeAtoms(Molecule& molecule, const std::vector<HandAtom>& atoms) {
   }
 }
 
-StringSink& captureOutput(Molecule& molecule) {
+std::string worldText(Converter& converter, int displayMode) {
   auto sink = std::make_unique<StringSink>();
   StringSink& text = *sink;
-  molecule.openOutput(std::move(sink));
-  return text;
+  converter.convert(std::move(sink), displayMode);
+  return text.text();
+}
+
+std::string worldBody(Converter& converter, int displayMode) {
+  std::string frame = worldText(converter, 0);
+  std::string world = worldText(converter, displayMode);
+  EXPECT_EQ(world.substr(0, frame.size()), frame);
+  return world.substr(frame.size());
 }
 
 std::string worldComplaints(Converter& converter, int displayMode, const std::filesystem::path& file) {

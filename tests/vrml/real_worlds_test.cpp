@@ -23,7 +23,7 @@ TEST(RealWorlds, SpheresAndCylindersParse) {
       SCOPED_TRACE(std::string(name) + " in mode " + std::to_string(mode));
       std::ostringstream console;
       Converter converter(input.c_str(), console);
-      converter.enableBackground();
+      converter.style.enableBackground();
       EXPECT_EQ(testing::worldComplaints(converter, mode, dir / "world.wrl.gz"), "");
     }
   }

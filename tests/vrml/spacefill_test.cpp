@@ -1,5 +1,4 @@
-#include "vrml/spacefill.h"
-
+// The SPACEFILL world as the VRML writer gives it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -18,9 +17,7 @@ TEST(Spacefill, EachElementAtItsOwnRadius) {
   std::ostringstream console;
   Converter converter(nullptr, console);
   testing::placeAtoms(*converter.molecule, {{'N', 0, 0, 0}, {'P', 0, 0, 0}, {'N', 0, 0, 0}});
-  StringSink& text = testing::captureOutput(*converter.molecule);
-  writeSpacefill(converter);
-  std::string world = text.text();
+  std::string world = testing::worldText(converter, Spacefill);
   EXPECT_NE(world.find("DEF N Shape"), std::string::npos);
   EXPECT_NE(world.find("\t\t\t\tradius    0.750000\n"), std::string::npos);
   EXPECT_NE(world.find("\t\t\t\tradius    1.230000\n"), std::string::npos);

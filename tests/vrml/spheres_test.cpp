@@ -10,14 +10,13 @@
 namespace molworld {
 namespace {
 
-using testing::captureOutput;
 using testing::placeAtoms;
 
 class SpheresTest : public ::testing::Test {
  protected:
-  std::string pass(SphereRadii radii = {}) {
-    StringSink& text = captureOutput(*converter.molecule);
-    writeAtomSpheres(converter, radii);
+  std::string pass(SphereRadius radius = {}) {
+    StringSink text;
+    writeAtomSpheres(text, atomSpheres(*converter.molecule, converter.style, radius));
     return text.text();
   }
   std::ostringstream console;
@@ -106,7 +105,7 @@ TEST_F(SpheresTest, ElementTable) {
 
 TEST_F(SpheresTest, OneRadiusForEveryElement) {
   placeAtoms(*converter.molecule, {{'P', 0, 0, 0}, {'H', 0, 0, 0}});
-  std::string world = pass(SphereRadii{"0.400000"});
+  std::string world = pass(SphereRadius{0.4f});
   // Both shapes carry the common radius, neither the element's own.
   auto count = [&world](const std::string& text) {
     int n = 0;
@@ -119,7 +118,7 @@ TEST_F(SpheresTest, OneRadiusForEveryElement) {
 }
 
 TEST_F(SpheresTest, TextureReplacesTheColourOfItsElementOnly) {
-  converter.carbonTexture = "textures/carbon.png";
+  converter.style.elementTextures[Carbon] = "textures/carbon.png";
   placeAtoms(*converter.molecule, {{'C', 0, 0, 0}, {'N', 0, 0, 0}});
   std::string world = pass();
   EXPECT_NE(world.find("\t\tDEF C Shape {\n\t\t\tappearance Appearance {\n\t\t\t\ttexture ImageTexture {\n"

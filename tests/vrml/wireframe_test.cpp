@@ -75,9 +75,7 @@ class WireframeTest : public ::testing::Test {
 
   std::string wireframe(const std::vector<TestAtom>& atoms, const std::vector<Slot>& slots) {
     build(atoms, slots);
-    StringSink& text = testing::captureOutput(*converter.molecule);
-    writeWireframe(converter);
-    return text.text();
+    return testing::worldBody(converter, Wireframe);
   }
 
   std::ostringstream console;
@@ -167,8 +165,9 @@ TEST_F(WireframeTest, BondsBecomeSegmentsInTheirLineSets) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     converter.molecule = std::make_unique<Molecule>();
-    converter.wireIndex = 8;  // whatever an earlier run left: the pass starts again at 0
     EXPECT_EQ(wireframe(c.atoms, c.slots), c.expected);
+    // A second world of the same table draws the same: the walk leaves it as it was.
+    EXPECT_EQ(testing::worldBody(converter, Wireframe), c.expected);
   }
 }
 
@@ -205,8 +204,9 @@ TEST_F(WireframeTest, FullSpareGroupDrawsThePartnersHalfAtOnce) {
     atoms.resize(9);
     atoms.push_back({c.partner, 0, 0, 0});
     EXPECT_EQ(wireframe(atoms, slots), c.expected);
+    // The halves handed on are the walk's own: the table is left as it was.
     const std::int32_t* spare = converter.molecule->atoms[9].bonds[Spare];
-    EXPECT_EQ(std::vector<std::int32_t>(spare, spare + kBondSlots), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(std::vector<std::int32_t>(spare, spare + kBondSlots), std::vector<std::int32_t>(kBondSlots, kEmptySlot));
   }
 }
 
@@ -318,7 +318,7 @@ TEST_F(WireframeTest, AllLineSetsLoadInARealVrmlParser) {
          {" S", 3.6f, 1.2f, -0.4f}, {" P", 4.8f, 0.4f, 0.6f}, {"FE", 2, 3, 1}, {" C", -1.2f, 0.7f, 0}},
         {{0, Inferred, 1}, {0, Inferred, 7}, {1, Inferred, 2}, {2, Inferred, 4}, {4, Inferred, 5},
          {2, Inferred, 6}, {0, Inferred, 3}, {0, Covalent, 3}, {1, HydrogenBond, 5}, {3, SaltBridge, 6}, {3, Covalent, 3}});
-  converter.enableBackground();
+  converter.style.enableBackground();
   testing::TempDir dir;
   ASSERT_EQ(converter.convert((dir / "w.wrl.gz").string(), Wireframe, "w9"), 0);
   EXPECT_EQ(converter.status, 0);

@@ -1,6 +1,4 @@
-#include "surface/surface_mesh.h"
-
-#include "surface/surface_shape.h"
+#include "scene/surface_walk.h"
 
 namespace molworld {
 namespace {
@@ -14,8 +12,6 @@ struct Classified {
 
 // Tests the groups in table order: the first that is not Closed and holds
 // the index takes the record; an Open group met before it must close first.
-// A record of an earlier, still Unopened group while a later one is Open
-// ends the reading, so that two groups are never open at once.
 Classified classify(SurfaceGroupTable& groups, std::int32_t index, const SurfaceGroup* open) {
   for (SurfaceGroup& group : groups) {
     bool holds = index >= group.firstIndex && index < group.endIndex;
@@ -28,41 +24,43 @@ Classified classify(SurfaceGroupTable& groups, std::int32_t index, const Surface
   return {Verdict::End, nullptr};
 }
 
+bool close(SurfaceGroup& group, const SurfaceRun& run, TriangleRecords& records, SurfaceVisitor& visitor) {
+  group.state = SurfaceGroupState::Closed;
+  return visitor.closeGroup(group, run, records);
+}
+
 }  // namespace
 
-bool writeSurfaceMesh(Converter& converter, SurfaceGroupTable& groups, TriangleReader& triangles,
-                      const std::filesystem::path& trianglePath) {
-  OutputSink& out = *converter.molecule->output;
+bool walkSurface(SurfaceGroupTable& groups, TriangleRecords& records, SurfaceVisitor& visitor) {
   SurfaceGroup* open = nullptr;
   SurfaceRun run;
   TriangleCorners record;
   std::int32_t index = 0;
   bool indexPending = false;
   for (;;) {
-    if (!indexPending && !triangles.readIndex(index)) break;
+    if (!indexPending && !records.readIndex(index)) break;
     indexPending = false;
     Classified c = classify(groups, index, open);
     if (c.verdict == Verdict::End) break;
     if (c.verdict == Verdict::CloseOpen) {
       open = nullptr;
-      if (!closeSurfaceGroup(converter, *c.group, run, trianglePath)) return false;
+      if (!close(*c.group, run, records, visitor)) return false;
       indexPending = true;
       continue;
     }
-    // Nothing of a record is written before all of it has been read.
-    if (!triangles.readCorners(record)) break;
+    // Nothing of a record is handed on before all of it has been read.
+    if (!records.readCorners(record)) break;
     if (c.group->state == SurfaceGroupState::Unopened) {
-      writeFaceSetHead(converter, out, c.group->letter, c.group->color.red, c.group->color.green,
-                       c.group->color.blue);
+      visitor.openGroup(*c.group);
       c.group->state = SurfaceGroupState::Open;
       open = c.group;
-      run = {triangles.recordOffset(), 0};
+      run = {records.recordOffset(), 0};
     }
-    writeSurfacePoints(out, record);
+    visitor.addTriangle(record);
     ++run.triangleCount;
   }
-  if (open != nullptr && !closeSurfaceGroup(converter, *open, run, trianglePath)) return false;
-  return !triangles.failed();
+  if (open != nullptr && !close(*open, run, records, visitor)) return false;
+  return !records.failed();
 }
 
 }  // namespace molworld

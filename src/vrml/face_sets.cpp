@@ -1,4 +1,4 @@
-#include "surface/surface_shape.h"
+#include "vrml/face_sets.h"
 
 #include "output/number_format.h"
 
@@ -27,25 +27,6 @@ constexpr const char* kShapeTail = "\t\t]\n\t}\n}\n";
 // Closes a Shape whose normals could not be read: the browser makes its own.
 constexpr const char* kShapeTailWithoutNormals = "\t\t]\n\t\tsolid FALSE\n\t}\n}\n";
 
-const char* textureOf(const Converter& c, char letter) {
-  switch (letter) {
-    case 'C':
-      return c.carbonTexture;
-    case 'N':
-      return c.nitrogenTexture;
-    case 'O':
-      return c.oxygenTexture;
-    case 'H':
-      return c.hydrogenTexture;
-    case 'P':
-      return c.phosphateTexture;
-    case 'S':
-      return c.sulfurTexture;
-    default:
-      return nullptr;
-  }
-}
-
 // kCorner, formatted straight into the sink's buffer.
 void appendCorner(std::string& text, const float* xyz) {
   text.append("\t\t\t");
@@ -73,7 +54,7 @@ void writeFaceIndices(OutputSink& out, std::int64_t count) {
 }
 
 // Writes the normals of the run's records; returns how many records gave them.
-std::int64_t writeRunNormals(OutputSink& out, TriangleReader& reader, const SurfaceGroup& group,
+std::int64_t writeRunNormals(OutputSink& out, TriangleRecords& reader, const SurfaceGroup& group,
                              const SurfaceRun& run) {
   TriangleCorners record;
   std::int64_t written = 0;
@@ -90,15 +71,14 @@ std::int64_t writeRunNormals(OutputSink& out, TriangleReader& reader, const Surf
 
 }  // namespace
 
-void writeFaceSetHead(const Converter& converter, OutputSink& out, char letter, float red, float green,
-                      float blue) {
+void writeFaceSetHead(OutputSink& out, const Appearance& appearance) {
   out.write(kShapeHead);
-  if (const char* texture = textureOf(converter, letter)) {
+  if (appearance.texture != nullptr) {
     out.write(kTextureHead);
-    out.print(kTextureUrl, {texture});
+    out.print(kTextureUrl, {appearance.texture});
   } else {
     out.write(kMaterialHead);
-    out.print(kDiffuseColor, {red, green, blue});
+    out.print(kDiffuseColor, {appearance.color.red, appearance.color.green, appearance.color.blue});
   }
   out.write(kPointsHead);
 }
@@ -108,26 +88,28 @@ void writeSurfacePoints(OutputSink& out, const TriangleCorners& record) {
   out.flushIfFull();
 }
 
-bool closeSurfaceGroup(Converter& converter, SurfaceGroup& group, const SurfaceRun& run,
-                       const std::filesystem::path& trianglePath) {
-  OutputSink& out = *converter.molecule->output;
+bool closeSurfaceGroup(OutputSink& out, const SurfaceGroup& group, const SurfaceRun& run,
+                       const TriangleRecords& records) {
   // Opened before anything is written, so that a failure can still end the
   // Shape as a valid face set.
-  auto reader = TriangleReader::open(trianglePath);
-  if (reader && !reader->seek(run.firstRecordOffset)) reader.reset();
-  group.state = SurfaceGroupState::Closed;
+  std::unique_ptr<TriangleRecords> again = records.readAgainFrom(run.firstRecordOffset);
   out.write(kCoordIndexHead);
   writeFaceIndices(out, run.triangleCount);
-  if (!reader) {
+  if (!again) {
     out.write(kShapeTailWithoutNormals);
     return false;
   }
   out.write(kNormalsHead);
-  std::int64_t normals = writeRunNormals(out, *reader, group, run);
+  std::int64_t normals = writeRunNormals(out, *again, group, run);
   out.write(kNormalIndexHead);
   writeFaceIndices(out, normals);
   out.write(kShapeTail);
-  return normals == run.triangleCount && !reader->failed();
+  return normals == run.triangleCount && !again->failed();
+}
+
+bool writeSurfaceMesh(OutputSink& out, SurfaceGroupTable& groups, TriangleRecords& records) {
+  FaceSetWriter writer(out);
+  return walkSurface(groups, records, writer);
 }
 
 }  // namespace molworld

@@ -1,4 +1,4 @@
-#include "surface/surface_mesh.h"
+#include "vrml/face_sets.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,10 @@
 #include <random>
 #include <sstream>
 
+#include "scene/surface_groups.h"
+#include "style/style.h"
 #include "support/test_support.h"
+#include "surface/triangle_reader.h"
 #include "support/vrml_parser.h"
 
 namespace molworld {
@@ -22,7 +25,7 @@ void setRanges(SurfaceGroupTable& groups) {
   }
 }
 
-class SurfaceMeshTest : public ::testing::Test {
+class FaceSetsTest : public ::testing::Test {
  protected:
   struct Result {
     bool ok;
@@ -35,21 +38,18 @@ class SurfaceMeshTest : public ::testing::Test {
   }
 
   Result meshOfFile() {
-    SurfaceGroupTable groups = surfaceGroups(converter);
+    SurfaceGroupTable groups = surfaceGroups(style);
     setRanges(groups);
-    auto sink = std::make_unique<StringSink>();
-    StringSink* text = sink.get();
-    converter.molecule->openOutput(std::move(sink));
+    StringSink text;
     auto reader = TriangleReader::open(dir / "tmp4surf.tri");
     EXPECT_TRUE(reader);
-    bool ok = writeSurfaceMesh(converter, groups, *reader, dir / "tmp4surf.tri");
+    bool ok = writeSurfaceMesh(text, groups, *reader);
     for (const SurfaceGroup& g : groups) EXPECT_NE(g.state, SurfaceGroupState::Open) << g.letter;
-    return {ok, text->text()};
+    return {ok, text.text()};
   }
 
   testing::TempDir dir;
-  std::ostringstream console;
-  Converter converter{nullptr, console};
+  Style style;
 };
 
 // One record of carbon sphere 1 and one of oxygen sphere 4.
@@ -120,7 +120,7 @@ const std::string kOxygenShape =
     "\t}\n"
     "}\n";
 
-TEST_F(SurfaceMeshTest, ShapesPerGroupAndWhereTheReadingEnds) {
+TEST_F(FaceSetsTest, ShapesPerGroupAndWhereTheReadingEnds) {
   std::string carbonWithoutBreak = kCarbonRecord.substr(0, kCarbonRecord.size() - 1);
   struct Case {
     const char* name;
@@ -155,7 +155,7 @@ TEST_F(SurfaceMeshTest, ShapesPerGroupAndWhereTheReadingEnds) {
   }
 }
 
-TEST_F(SurfaceMeshTest, ValuesPassThroughSinglePrecision) {
+TEST_F(FaceSetsTest, ValuesPassThroughSinglePrecision) {
   Result result = mesh("0 0.1 123.456 1e-1 0 0 1 -0.1 2.5e2 0x1p-1 0 0 1 7 8 9 0.3 0.2 0.1\n");
   EXPECT_NE(result.world.find("\t\t\tpoint [\n"
                               "\t\t\t0.100000 123.456001 0.100000 ,\n"
@@ -166,7 +166,7 @@ TEST_F(SurfaceMeshTest, ValuesPassThroughSinglePrecision) {
   EXPECT_NE(result.world.find("\t\t\t0.300000 0.200000 0.100000 ,\n\t\t\t]\n"), std::string::npos);
 }
 
-TEST_F(SurfaceMeshTest, KRecordsGiveThreeKCornersAndKFaces) {
+TEST_F(FaceSetsTest, KRecordsGiveThreeKCornersAndKFaces) {
   const int k = 5;
   std::string triangles;
   for (int t = 0; t < k; ++t) triangles += std::to_string(t % 2) + kCarbonRecord.substr(1);
@@ -185,8 +185,8 @@ TEST_F(SurfaceMeshTest, KRecordsGiveThreeKCornersAndKFaces) {
   EXPECT_EQ(count("Shape {\n"), 1u);
 }
 
-TEST_F(SurfaceMeshTest, TextureReplacesTheMaterialOfItsGroupOnly) {
-  converter.oxygenTexture = "textures/oxygen.png";
+TEST_F(FaceSetsTest, TextureReplacesTheMaterialOfItsGroupOnly) {
+  style.elementTextures[Oxygen] = "textures/oxygen.png";
   Result result = mesh(kCarbonRecord + kOxygenRecord);
   std::string texturedOxygen = kOxygenShape;
   std::string material = "\t\tmaterial Material {\n\t\t\tdiffuseColor 0.900000 0.100000 0.100000\n";
@@ -195,16 +195,15 @@ TEST_F(SurfaceMeshTest, TextureReplacesTheMaterialOfItsGroupOnly) {
   EXPECT_EQ(result.world, kCarbonShape + texturedOxygen);
 }
 
-TEST_F(SurfaceMeshTest, UnreadableSecondReadingStillEndsTheShape) {
+TEST_F(FaceSetsTest, UnreadableSecondReadingStillEndsTheShape) {
   testing::writeFile(dir / "tmp4surf.tri", kCarbonRecord + kOxygenRecord);
-  SurfaceGroupTable groups = surfaceGroups(converter);
+  SurfaceGroupTable groups = surfaceGroups(style);
   setRanges(groups);
-  auto sink = std::make_unique<StringSink>();
-  StringSink* text = sink.get();
-  converter.molecule->openOutput(std::move(sink));
+  StringSink out;
+  StringSink* text = &out;
   auto reader = TriangleReader::open(dir / "tmp4surf.tri");
   std::filesystem::remove(dir / "tmp4surf.tri");  // the open reading goes on; a new one cannot start
-  EXPECT_FALSE(writeSurfaceMesh(converter, groups, *reader, dir / "tmp4surf.tri"));
+  EXPECT_FALSE(writeSurfaceMesh(out, groups, *reader));
   std::string shape = kCarbonShape.substr(0, kCarbonShape.find("\t\tsolid FALSE\n")) +
                       "\t\tsolid FALSE\n"
                       "\t}\n"
@@ -250,7 +249,7 @@ std::string referenceMesh(const SurfaceGroupTable& table, const std::string& pat
     out += format(
         "Shape {\n\tappearance Appearance {\n\t\tmaterial Material {\n\t\t\tdiffuseColor %f %f %f\n"
         "\t\t}\n\t}\n\tgeometry IndexedFaceSet {\n\t\tcoord Coordinate {\n\t\t\tpoint [\n",
-        group.color.red, group.color.green, group.color.blue);
+        group.appearance.color.red, group.appearance.color.green, group.appearance.color.blue);
     int vertices = 0;
     while (more && index >= group.firstIndex && index < group.endIndex) {
       for (float& x : v) std::fscanf(file, "%g", &x);
@@ -277,7 +276,7 @@ std::string referenceMesh(const SurfaceGroupTable& table, const std::string& pat
   return out;
 }
 
-TEST_F(SurfaceMeshTest, SameBytesAsADirectReadingOfALargeFile) {
+TEST_F(FaceSetsTest, SameBytesAsADirectReadingOfALargeFile) {
   // Every group with triangles, numbers in every form scanf takes, any
   // white space, more than one read block: the block parser, the bulk
   // formatting and the seek to each group's first record must change nothing.
@@ -303,7 +302,7 @@ TEST_F(SurfaceMeshTest, SameBytesAsADirectReadingOfALargeFile) {
     }
   }
   testing::writeFile(dir / "tmp4surf.tri", text);
-  SurfaceGroupTable groups = surfaceGroups(converter);
+  SurfaceGroupTable groups = surfaceGroups(style);
   setRanges(groups);
   std::string expected = referenceMesh(groups, (dir / "tmp4surf.tri").string());
   Result result = meshOfFile();

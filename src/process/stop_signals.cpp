@@ -1,4 +1,4 @@
-#include "driver/stop_signals.h"
+#include "process/stop_signals.h"
 
 #include <pthread.h>
 #include <sys/wait.h>
