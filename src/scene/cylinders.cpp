@@ -40,6 +40,8 @@ PlacedCylinder placeCylinder(const Atom& from, const Atom& to, int kind) {
 CylinderSet bondCylinders(const Molecule& molecule, const Style& style) {
   CylinderSet set;
   for (int kind = 0; kind < kDrawnBondKinds; ++kind) set.kinds.push_back({style.bondAppearance(kind), kBondRadius});
+  // About one bond per atom in a protein.
+  set.cylinders.reserve(static_cast<std::size_t>(molecule.atomCount) * 5 / 4);
   for (std::int32_t a = 0; a < molecule.atomCount; ++a)
     for (int group = 0; group < kDrawnBondKinds; ++group)
       forEachPartner(molecule.atoms[a].bonds[group], SlotRule::EndAtNonPositive, molecule.atomCount,

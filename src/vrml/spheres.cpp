@@ -1,5 +1,6 @@
 #include "vrml/spheres.h"
 
+#include <string>
 #include <vector>
 
 #include "vrml/appearance.h"
@@ -14,8 +15,9 @@ constexpr const char* kShapeHead = "\t\tDEF %s Shape {\n";
 // "\t\t\t}\n"
 // "\t\t}\n"
 constexpr const char* kSphereGeometry = "\t\t\tgeometry Sphere {\n\t\t\t\tradius    %f\n\t\t\t}\n\t\t}\n";
-// "\t\tUSE C\n"
-constexpr const char* kUseSphere = "\t\tUSE %s\n";
+// "\t\tUSE C\n", made once per kind.
+constexpr const char* kUseHead = "\t\tUSE ";
+constexpr char kUseTail = '\n';
 // "Transform {\n"
 // "\tchildren [\n"
 constexpr const char* kAtomHead = "Transform {\n\tchildren [\n";
@@ -34,14 +36,15 @@ void writeSphereShape(OutputSink& out, const SphereKind& kind) {
 
 void writeAtomSpheres(OutputSink& out, const SphereSet& set) {
   std::vector<bool> defined(set.kinds.size());
+  std::vector<std::string> useLines;
+  for (const SphereKind& kind : set.kinds) useLines.push_back(kUseHead + std::string(kind.name) + kUseTail);
   for (const PlacedSphere& sphere : set.spheres) {
     out.write(kAtomHead);
     if (sphere.kind != kNoSphere) {
-      const SphereKind& kind = set.kinds[sphere.kind];
       if (defined[sphere.kind]) {
-        out.print(kUseSphere, {kind.name});
+        out.write(useLines[sphere.kind]);
       } else {
-        writeSphereShape(out, kind);
+        writeSphereShape(out, set.kinds[sphere.kind]);
         defined[sphere.kind] = true;
       }
     }
