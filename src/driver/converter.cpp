@@ -6,10 +6,14 @@
 #include <ostream>
 
 #include "driver/status.h"
-#include "process/stop_signals.h"
+#include "driver/version.h"
+#include "gltf/glb_writer.h"
+#include "output/file_sink.h"
 #include "output/gzip_sink.h"
 #include "output/staged_file.h"
+#include "process/stop_signals.h"
 #include "scene/scene.h"
+#include "stl/stl_writer.h"
 #include "surface/surface.h"
 #include "surface/surface_input.h"
 #include "surface/surface_program.h"
@@ -44,10 +48,15 @@ StagedFile openStaged(const std::string& path) {
   return file;
 }
 
-// The world into the staged file; none when no sink can be made.
-std::unique_ptr<OutputSink> gzipInto(StagedFile& file, const char* openMode, int displayMode) {
+// The world into the staged file, through the format's own sink: gzip for
+// VRML, the bytes as they stand for GLB and STL; none when no sink can be made.
+std::unique_ptr<OutputSink> sinkInto(StagedFile& file, OutputFormat format, const char* openMode, int displayMode) {
   if (file.descriptor() < 0) return nullptr;
-  std::unique_ptr<OutputSink> sink = GzipSink::adopt(file.descriptor(), openMode, displayMode);
+  std::unique_ptr<OutputSink> sink;
+  if (format == OutputFormat::Vrml)
+    sink = GzipSink::adopt(file.descriptor(), openMode, displayMode);
+  else
+    sink = FileSink::adopt(file.descriptor());
   if (sink) file.releaseDescriptor();
   return sink;
 }
@@ -119,25 +128,30 @@ void Converter::dropAtoms() {
 }
 
 int Converter::convert(const std::string& outputPath, int displayMode, const char* openMode) {
+  format_ = outputFormatOf(outputPath);
+  if (!formatHolds(format_, displayMode)) {
+    status = kModeNotInFormat;
+    return 0;
+  }
   if (outputOverwritesNeededFile(outputPath, displayMode)) {
     molecule->openOutput(std::unique_ptr<OutputSink>());  // as if it could not be opened
     writeOpenedOutput(displayMode);
     return 0;
   }
-  if (openMode == nullptr || openMode[0] != 'w') {  // an append keeps what is there: in place
+  if (format_ == OutputFormat::Vrml && (openMode == nullptr || openMode[0] != 'w')) {  // an append keeps what is there: in place
     molecule->openOutput(outputPath, openMode);
     writeOpenedOutput(displayMode);
     return 0;
   }
   StagedFile file = openStaged(outputPath);
-  molecule->openOutput(gzipInto(file, openMode, displayMode));
+  molecule->openOutput(sinkInto(file, format_, openMode, displayMode));
   bool complete = writeOpenedOutput(displayMode);
   // A world that could not even be compressed for want of memory becomes
   // the frame alone, as when the table cannot be had: without the table
   // there is memory enough for that.
   if (!complete && status == kNoMemory && file.restart()) {
     dropAtoms();
-    molecule->openOutput(gzipInto(file, openMode, 0));
+    molecule->openOutput(sinkInto(file, format_, openMode, 0));
     complete = writeOpenedOutput(0);
     status = kNoMemory;
   }
@@ -165,32 +179,42 @@ bool Converter::outputOverwritesNeededFile(const std::string& outputPath, int di
          (namesWorkingFile(outputPath, kSurfaceInputName) || namesWorkingFile(outputPath, kTriangleFileName));
 }
 
-int Converter::convert(std::unique_ptr<OutputSink> sink, int displayMode) {
+// A mode the format cannot hold gets the sink all the same, empty.
+int Converter::convert(std::unique_ptr<OutputSink> sink, int displayMode, OutputFormat format) {
+  format_ = format;
   molecule->openOutput(std::move(sink));
+  if (!formatHolds(format_, displayMode)) {
+    status = kModeNotInFormat;
+    return 0;
+  }
   writeOpenedOutput(displayMode);
   return 0;
 }
 
 bool Converter::writeOpenedOutput(int displayMode) {
   if (molecule->status == kOutputTrouble) status = kOutputTrouble;
-  // A writer that runs out of memory stops there; the file still gets
-  // what was written, completed, and the conversion says why it stopped.
+  // A VRML writer that runs out of memory stops there; the file still gets
+  // what was written, completed, and the conversion says why it stopped. A
+  // binary file cut short is no file at all: it is not whole.
   OutputSink& output = *molecule->output;
+  bool whole = true;
   try {
-    writeScene(output, displayMode);
+    whole = writeScene(output, displayMode);
   } catch (const std::bad_alloc&) {
     status = kNoMemory;
+    whole = format_ == OutputFormat::Vrml;
   }
   // The file is complete only once the gzip stream is closed: a write or
   // close error there is a failed conversion, not a truncated success.
-  if (output.finish() && molecule->status != kOutputTrouble) return true;
-  status = output.outOfMemory() ? kNoMemory : kOutputTrouble;
+  bool finished = output.finish();
+  if (finished && whole && molecule->status != kOutputTrouble) return true;
+  if (!finished || molecule->status == kOutputTrouble) status = output.outOfMemory() ? kNoMemory : kOutputTrouble;
   return false;
 }
 
 // Shapes that do not fit in memory leave the frame alone, with the memory
 // error: the camera needs nothing more.
-void Converter::writeScene(OutputSink& out, int displayMode) {
+bool Converter::writeScene(OutputSink& out, int displayMode) {
   Scene scene;
   try {
     scene = buildScene(*molecule, style, displayMode);
@@ -209,8 +233,32 @@ void Converter::writeScene(OutputSink& out, int displayMode) {
     else
       failSurface();
   }
-  writeWorld(out, scene, style);
+  if (!encodeScene(out, scene)) {
+    status = kOutputTrouble;
+    return false;
+  }
   if (scene.surface != nullptr && !surface->whole()) failSurface();
+  return true;
+}
+
+bool Converter::encodeScene(OutputSink& out, const Scene& scene) const {
+  const std::string generator = std::string("molworld ") + kVersion;
+  switch (format_) {
+    case OutputFormat::Glb: {
+      GlbOptions options;
+      if (millimetresPerAngstrom > 0) options.metresPerAngstrom = millimetresPerAngstrom / 1000;
+      options.generator = generator;
+      return writeGlbWorld(out, scene, options);
+    }
+    case OutputFormat::Stl: {
+      StlOptions options;
+      if (millimetresPerAngstrom > 0) options.millimetresPerAngstrom = millimetresPerAngstrom;
+      return writeStlWorld(out, scene, options);
+    }
+    case OutputFormat::Vrml: break;
+  }
+  writeWorld(out, scene, style);
+  return true;
 }
 
 void Converter::failSurface() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "driver/output_format.h"
 #include "molecule/molecule.h"
 #include "style/style.h"
 
@@ -13,6 +14,8 @@ namespace molworld {
 
 // Results of a conversion; each has its message (driver/status.h).
 using ConversionStatus = std::int32_t;
+
+struct Scene;
 
 class Converter {
  public:
@@ -41,15 +44,21 @@ class Converter {
   // ends where the writing stopped, complete as gzip). A write mode ("w9")
   // writes under a temporary name beside the file and renames it into place
   // once whole, so that a -5 (or a stop) leaves an earlier file as it was.
+  // The output's name picks the format (outputFormatOf): a VRML world is
+  // gzip, GLB and STL are written as they stand. A mode the format cannot
+  // hold (WIREFRAME as STL) is -7, and nothing is opened.
   int convert(const std::string& outputPath, int displayMode, const char* openMode);
-  // The same into an already open sink.
-  int convert(std::unique_ptr<OutputSink> sink, int displayMode);
+  // The same into an already open sink, which the molecule keeps (empty after a -7).
+  int convert(std::unique_ptr<OutputSink> sink, int displayMode, OutputFormat format = OutputFormat::Vrml);
 
   std::ostream& console;
   std::unique_ptr<Molecule> molecule;
   ConversionStatus status = 0;
   // How the world looks; the writers read it, the driver sets it.
   Style style;
+  // The size of an angstrom in GLB and STL worlds, in millimetres; 0: each
+  // format's own (GlbOptions, StlOptions). VRML worlds are in angstroms.
+  double millimetresPerAngstrom = 0;
 
  private:
   ConversionStatus loadOpenedInput();
@@ -59,14 +68,19 @@ class Converter {
   void dropAtoms();
   // Writes the world and completes the output; false when it is not whole.
   bool writeOpenedOutput(int displayMode);
-  // The scene of displayMode into the output, SURFACE's run of surf included.
-  void writeScene(OutputSink& out, int displayMode);
+  // The scene of displayMode into the output, SURFACE's run of surf
+  // included; false when its format could not hold it (-5).
+  bool writeScene(OutputSink& out, int displayMode);
+  // The scene in the format of this conversion; false when the format could
+  // not hold it.
+  bool encodeScene(OutputSink& out, const Scene& scene) const;
   // Keeps the first failure of the conversion.
   void failSurface();
   bool outputOverwritesNeededFile(const std::string& outputPath, int displayMode) const;
 
   // Whether loading runs the bond pass.
   bool withBonds_ = true;
+  OutputFormat format_ = OutputFormat::Vrml;
   // The PDB file this conversion was loaded from; empty when none.
   std::string inputPath_;
 };

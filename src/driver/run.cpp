@@ -4,7 +4,9 @@
 #include <ostream>
 #include <string_view>
 
+#include "driver/command_line.h"
 #include "driver/converter.h"
+#include "driver/output_format.h"
 #include "driver/status.h"
 #include "process/stop_signals.h"
 #include "driver/version.h"
@@ -44,6 +46,9 @@ void probeTextures(Style& style) {
   style.setSbondTexture("textures/sbond.png");
 }
 
+constexpr const char* kScaleOnlyForBinary =
+    "ERROR: --scale sizes .glb and .stl worlds; a VRML world is in angstroms.";
+
 // True when `word` is the one argument: --help, -h and --version are requests
 // only alone; with more arguments they are plain arguments of a conversion.
 bool onlyArgument(int argc, const char* const* argv, std::string_view word) {
@@ -58,18 +63,27 @@ int runMolworld(int argc, const char* const* argv, std::ostream& console) {
     return 0;
   }
   console << kBannerHead << kVersion << kBannerTail;
-  if (argc <= 3) {
+  CommandLine line = parseCommandLine(argc, argv);
+  if (line.error.empty() && line.arguments.size() < 3) {
     console << kUsageHead << (argc > 0 ? argv[0] : "") << kUsageTail << std::flush;
     return onlyArgument(argc, argv, "--help") || onlyArgument(argc, argv, "-h") ? 0 : 1;
+  }
+  if (line.error.empty() && line.millimetresPerAngstrom > 0 &&
+      outputFormatOf(line.arguments[1]) == OutputFormat::Vrml)
+    line.error = kScaleOnlyForBinary;
+  if (!line.error.empty()) {
+    console << line.error << std::endl;
+    return 2;
   }
   installStopHandlers();
   ConversionStatus status;
   {
-    const int displayMode = std::atoi(argv[3]);
-    Converter converter(argv[1], console, drawsBonds(displayMode));
+    const int displayMode = std::atoi(line.arguments[2].c_str());
+    Converter converter(line.arguments[0].c_str(), console, drawsBonds(displayMode));
     converter.style.enableBackground();
     probeTextures(converter.style);
-    converter.convert(argv[2], displayMode, "w9");
+    converter.millimetresPerAngstrom = line.millimetresPerAngstrom;
+    converter.convert(line.arguments[1], displayMode, "w9");
     status = converter.status;
     console << resultMessage(status) << std::endl;
     console << kReportHead << '\t' << kFirstContact << " or" << '\n' << '\t' << kSecondContact << '\n';

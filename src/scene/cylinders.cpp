@@ -39,7 +39,7 @@ PlacedCylinder placeCylinder(const Atom& from, const Atom& to, int kind) {
 
 CylinderSet bondCylinders(const Molecule& molecule, const Style& style) {
   CylinderSet set;
-  for (int kind = 0; kind < kDrawnBondKinds; ++kind) set.kinds.push_back({style.bondAppearance(kind), kBondRadius});
+  for (int kind = 0; kind < kDrawnBondKinds; ++kind) set.kinds.push_back({kBondKindNames[kind], style.bondAppearance(kind), kBondRadius});
   // About one bond per atom in a protein.
   set.cylinders.reserve(static_cast<std::size_t>(molecule.atomCount) * 5 / 4);
   for (std::int32_t a = 0; a < molecule.atomCount; ++a)

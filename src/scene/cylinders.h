@@ -10,9 +10,14 @@
 
 namespace molworld {
 
+// What a format may call each drawn bond kind, by BondKind.
+constexpr const char* kBondKindNames[kDrawnBondKinds] = {"inferred bond", "covalent bond", "hydrogen bond",
+                                                         "salt bridge"};
+
 // The cylinder of one bond kind. Open at both ends: the spheres of a
 // ball-and-stick world cover them.
 struct CylinderKind {
+  const char* name;
   Appearance appearance;
   float radius;
 };

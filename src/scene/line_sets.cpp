@@ -1,6 +1,7 @@
 #include "scene/line_sets.h"
 
 #include "scene/bond_walk.h"
+#include "scene/cylinders.h"
 
 namespace molworld {
 namespace {
@@ -26,9 +27,12 @@ struct SpareSlots {
 class LineSetWalk {
  public:
   LineSetWalk(const Molecule& molecule, const Style& style) : molecule_(molecule) {
-    for (int n = 0; n < kLineSetCount; ++n)
-      sets_[n].color = n < kFirstConectLineSet ? style.elementColors[kLineSetElement[n]]
-                                               : style.bondColors[n - kFirstConectLineSet + Covalent];
+    for (int n = 0; n < kLineSetCount; ++n) {
+      bool element = n < kFirstConectLineSet;
+      int kind = n - kFirstConectLineSet + Covalent;
+      sets_[n].name = element ? kClassicElements[kLineSetElement[n]].name : kBondKindNames[kind];
+      sets_[n].color = element ? style.elementColors[kLineSetElement[n]] : style.bondColors[kind];
+    }
     spare_.resize(static_cast<std::size_t>(molecule.atomCount));
     for (std::int32_t i = 0; i < molecule.atomCount; ++i)
       std::copy(std::begin(molecule.atoms[i].bonds[Spare]), std::end(molecule.atoms[i].bonds[Spare]),

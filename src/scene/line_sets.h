@@ -20,6 +20,7 @@ struct Segment {
 };
 
 struct LineSet {
+  const char* name;  // the element letter, or the CONECT bond kind
   Rgb color;
   std::vector<Segment> segments;  // in the order the walk found them
 };

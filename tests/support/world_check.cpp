@@ -19,10 +19,10 @@ void placeAtoms(Molecule& molecule, const std::vector<HandAtom>& atoms) {
   }
 }
 
-std::string worldText(Converter& converter, int displayMode) {
+std::string worldText(Converter& converter, int displayMode, OutputFormat format) {
   auto sink = std::make_unique<StringSink>();
   StringSink& text = *sink;
-  converter.convert(std::move(sink), displayMode);
+  converter.convert(std::move(sink), displayMode, format);
   return text.text();
 }
 

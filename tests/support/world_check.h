@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/output_format.h"
 #include "output/output_sink.h"
 
 namespace molworld {
@@ -22,9 +23,9 @@ struct HandAtom {
 // Replaces the atom table with these atoms, every bond slot empty.
 void placeAtoms(Molecule& molecule, const std::vector<HandAtom>& atoms);
 
-// The VRML world of the converter's molecule and style in displayMode, as
-// convert writes it into a string.
-std::string worldText(Converter& converter, int displayMode);
+// The world of the converter's molecule and style in displayMode, as
+// convert writes it into a string: VRML, unless another format is asked.
+std::string worldText(Converter& converter, int displayMode, OutputFormat format = OutputFormat::Vrml);
 // The same without the frame ahead of the display mode's body.
 std::string worldBody(Converter& converter, int displayMode);
 

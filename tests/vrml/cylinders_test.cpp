@@ -32,7 +32,7 @@ class CylindersTest : public ::testing::Test {
     converter.molecule->atoms = std::move(atoms);
     converter.molecule->atomCount = i;
   }
-  const CylinderKind kInferred{{{0.4f, 0.4f, 0.4f}}, kBondRadius};
+  const CylinderKind kInferred{"inferred bond", {{0.4f, 0.4f, 0.4f}}, kBondRadius};
   std::ostringstream console;
   Converter converter{nullptr, console};
   BondShapeMemory memory;
