@@ -6,7 +6,8 @@ surf and the extension of the output it writes (wrl.gz, glb, stl). For each
 input and display mode the contenders run in rounds that alternate them, on
 the same cores (taskset), each in a scratch folder of its own with that
 build's surf; the table gives the median wall time, the output's size and
-each contender's time against the first one's.
+each contender's time against the first one's (a "-" where a format refuses the
+mode: STL has no WIREFRAME).
 
     bench/side_by_side.py --contender vrml=build:wrl.gz --contender glb=build:glb \\
         [--cores 0,1] [--runs 5] [--modes 1,2,3,4] [--pdb FILE ...]
@@ -36,6 +37,7 @@ def contender(text):
 
 
 def run_once(build, pdb, mode, extension, cores, work):
+    """Seconds and output size; None when the format refuses the mode (STL's WIREFRAME)."""
     out = os.path.join(work, "world." + extension)
     command = [os.path.join(build, "molworld"), pdb, out, str(mode)]
     if cores != "all":
@@ -43,8 +45,11 @@ def run_once(build, pdb, mode, extension, cores, work):
     start = time.perf_counter()
     done = subprocess.run(command, cwd=work, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     seconds = time.perf_counter() - start
+    text = done.stdout.decode(errors="replace")
+    if done.returncode != 0 and "cannot be written as" in text:
+        return None
     if done.returncode != 0:
-        sys.exit(f"{' '.join(command)} failed:\n{done.stdout.decode(errors='replace')}")
+        sys.exit(f"{' '.join(command)} failed:\n{text}")
     return seconds, os.path.getsize(out)
 
 
@@ -59,9 +64,10 @@ def measure(contenders, pdb, mode, cores, runs):
         times, sizes = {}, {}
         for _ in range(runs):
             for label, build, extension in contenders:
-                seconds, size = run_once(build, pdb, mode, extension, cores, works[label])
-                times.setdefault(label, []).append(seconds)
-                sizes[label] = size
+                result = run_once(build, pdb, mode, extension, cores, works[label])
+                if result:
+                    times.setdefault(label, []).append(result[0])
+                    sizes[label] = result[1]
         return {label: statistics.median(values) for label, values in times.items()}, sizes
 
 
@@ -88,6 +94,9 @@ def main():
                 t, size = measure(args.contender, os.path.abspath(pdb), mode, args.cores, args.runs)
                 row = [os.path.basename(pdb), MODES[mode]]
                 for label in labels:
+                    if label not in t:
+                        row += ["-", "-"] + (["-"] if label != labels[0] else [])
+                        continue
                     row += [f"{t[label]:.3f}", f"{size[label] / 1e6:.1f}"]
                     if label != labels[0]:
                         row.append(f"{t[label] / t[labels[0]]:.2f}")

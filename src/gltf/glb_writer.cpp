@@ -131,7 +131,7 @@ class GlbWorld {
   // The surface's groups as the primitives of one mesh, seen from both sides.
   void addSurface() {
     if (scene_.surface == nullptr) return;
-    scene_.surface->walk(surface_, SurfaceReading::WholeOnEveryCore);
+    surface_.gather(*scene_.surface);
     Json primitives = Json::array();
     for (const GroupMesh& piece : surface_.groups()) {
       int material = document_.addMaterial(kClassicElements[piece.group.element].name,

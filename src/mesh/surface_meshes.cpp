@@ -1,8 +1,13 @@
 #include "mesh/surface_meshes.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
 
 #include "mesh/weld.h"
+#include "process/cores.h"
+#include "process/parallel.h"
 
 namespace molworld {
 namespace {
@@ -47,9 +52,38 @@ void SurfaceMeshes::addTriangle(const TriangleCorners& record) {
 }
 
 bool SurfaceMeshes::closeGroup(const SurfaceGroup& group, const SurfaceRun&, const TriangleRecords&) {
-  if (!corners_.empty()) groups_.push_back({group, weldCorners(corners_)});
-  std::vector<MeshVertex>().swap(corners_);
+  if (!corners_.empty()) {
+    groups_.push_back({group, {}});
+    unwelded_.push_back(std::move(corners_));
+  }
+  corners_ = {};
   return true;
+}
+
+// The groups share the cores, the largest first; a weld that runs out of
+// memory is thrown again here, on the walk's thread.
+void SurfaceMeshes::gather(SurfaceSource& source) {
+  source.walk(*this, SurfaceReading::WholeOnEveryCore);
+  std::vector<std::size_t> order(groups_.size());
+  for (std::size_t g = 0; g < order.size(); ++g) order[g] = g;
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return unwelded_[a].size() > unwelded_[b].size(); });
+  std::atomic<std::size_t> next{0};
+  std::vector<std::exception_ptr> errors(order.size());
+  runParts(std::min<std::size_t>(usableCores(), order.size()), [&](std::size_t) {
+    for (std::size_t k; (k = next++) < order.size();) {
+      std::size_t g = order[k];
+      try {
+        groups_[g].mesh = weldCorners(unwelded_[g]);
+      } catch (...) {
+        errors[g] = std::current_exception();
+      }
+      std::vector<MeshVertex>().swap(unwelded_[g]);
+    }
+  });
+  unwelded_.clear();
+  for (const std::exception_ptr& error : errors)
+    if (error) std::rethrow_exception(error);
 }
 
 std::size_t SurfaceMeshes::triangleCount() const {

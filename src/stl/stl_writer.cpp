@@ -97,7 +97,7 @@ class StlWorld {
   }
 
   bool write(OutputSink& out) {
-    if (scene_.surface != nullptr) scene_.surface->walk(surface_, SurfaceReading::WholeOnEveryCore);
+    if (scene_.surface != nullptr) surface_.gather(*scene_.surface);
     std::uint64_t count = facetCount();
     if (count > std::numeric_limits<std::uint32_t>::max()) return false;
     writeHeader(out, static_cast<std::uint32_t>(count));

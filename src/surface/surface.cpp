@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "process/cores.h"
+#include "surface/parsed_triangles.h"
 #include "surface/surface_input.h"
 
 namespace molworld {
@@ -23,12 +25,15 @@ SurfaceExchange::SurfaceExchange(const Molecule& molecule, const Style& style, s
   outcome_ = triangles_ ? SurfaceOutcome::Triangles : SurfaceOutcome::NoTriangles;
 }
 
-// The triangle file may be a pipe: it is read from where it was opened, once.
-void SurfaceExchange::walk(SurfaceVisitor& visitor, SurfaceReading) {
+// The triangle file may be a pipe: it is read from where it was opened,
+// once; parsed whole only when it is a regular file.
+void SurfaceExchange::walk(SurfaceVisitor& visitor, SurfaceReading reading) {
   whole_ = false;
   if (!triangles_) return;
+  std::unique_ptr<TriangleRecords> parsed;
+  if (reading == SurfaceReading::WholeOnEveryCore) parsed = ParsedTriangles::parse(kTriangleFileName, usableCores());
   SurfaceGroupTable groups = groups_;
-  whole_ = walkSurface(groups, *triangles_, visitor) && end_ != SurfaceProgramEnd::NotStarted;
+  whole_ = walkSurface(groups, parsed ? *parsed : *triangles_, visitor) && end_ != SurfaceProgramEnd::NotStarted;
   triangles_.reset();
 }
 
