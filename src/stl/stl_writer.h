@@ -14,8 +14,10 @@ struct StlOptions {
 };
 
 // The facets of spheres and cylinders lie at most this deep inside the
-// shapes they stand for: finer than the layers of a printer.
-constexpr double kStlFacetDepthMillimetres = 0.05;
+// shapes they stand for: as fine as the finest layers of a filament
+// printer, so that no facet shows in a print (and a carbon sphere at
+// 1 A = 1 mm costs 80 triangles).
+constexpr double kStlFacetDepthMillimetres = 0.1;
 
 // Writes the file into out, the surface read whole (on every core) as it is
 // written. Line sets are not written: they have no volume. False when the
