@@ -175,7 +175,7 @@ void Converter::convert(const std::string& outputPath, int displayMode, const Si
   removeOnStop(nullptr);
 }
 
-// Opening the output truncates it: as the input it would destroy the PDB
+// Writing the output replaces it: as the input it would destroy the PDB
 // file, as the surface program (in any mode: a later SURFACE run needs it)
 // it would turn surf into a gzip file, and as a SURFACE scratch file the
 // world would be overwritten or removed by the surface step while the run
@@ -199,8 +199,8 @@ int Converter::convert(std::unique_ptr<OutputSink> sink, int displayMode) {
 
 bool Converter::writeOpenedOutput(int displayMode) {
   if (molecule->status == kOutputTrouble) status = kOutputTrouble;
-  // A writer that runs out of memory stops there; the file still gets
-  // what was written, completed, and the conversion says why it stopped.
+  // A writer that runs out of memory stops there; the stream is still
+  // completed, the conversion says why it stopped, and convert() drops it.
   try {
     writeWorld(*this, displayMode);
   } catch (const std::bad_alloc&) {

@@ -55,7 +55,8 @@ class Converter {
   // The same as convert above with the sink of any format: staged, and in
   // place only when whole.
   void convert(const std::string& outputPath, int displayMode, const SinkMaker& makeSink);
-  // The same into an already open sink.
+  // Writes the world into an already open sink, whatever loading gave (a
+  // failed load gives the frame alone): for tests and in-memory conversions.
   int convert(std::unique_ptr<OutputSink> sink, int displayMode);
 
   void enableBackground() { backgroundEnabled = 1; }

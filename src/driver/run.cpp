@@ -1,5 +1,8 @@
 #include "driver/run.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -52,6 +55,23 @@ bool onlyArgument(int argc, const char* const* argv, std::string_view word) {
   return argc == 2 && argv[1] == word;
 }
 
+// Opens /dev/null on standard input, output and error where they are
+// closed: otherwise the first file the run opens would take that number,
+// and the console's lines would land in the world. Returns whether
+// standard output was open.
+bool plugClosedStandardFiles() {
+  bool outputOpen = ::fcntl(STDOUT_FILENO, F_GETFD) >= 0;
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) >= 0) continue;
+    int plug = ::open("/dev/null", O_RDWR);
+    if (plug >= 0 && plug != fd) {
+      ::dup2(plug, fd);
+      ::close(plug);
+    }
+  }
+  return outputOpen;
+}
+
 // The result message and the closing lines; returns the exit code.
 int finish(std::ostream& console, ConversionStatus status) {
   console << resultMessage(status) << std::endl;
@@ -62,6 +82,7 @@ int finish(std::ostream& console, ConversionStatus status) {
 }  // namespace
 
 int runMolworld(int argc, const char* const* argv, std::ostream& out, std::ostream& errors) {
+  const bool outputOpen = plugClosedStandardFiles();
   if (onlyArgument(argc, argv, "--version")) {
     out << "molworld " << kVersion << '\n' << std::flush;
     return 0;
@@ -76,6 +97,8 @@ int runMolworld(int argc, const char* const* argv, std::ostream& out, std::ostre
   // An unknown mode is refused before anything is read or written.
   const std::optional<int> displayMode = parseDisplayMode(argv[3]);
   if (!displayMode) return finish(console, kUnknownMode);
+  // A world for a standard output that was closed would go nowhere.
+  if (!outputOpen && namesStandardOutput(argv[2])) return finish(console, kOutputTrouble);
   installStopHandlers();
   ConversionStatus status;
   {

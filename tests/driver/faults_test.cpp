@@ -400,6 +400,7 @@ TEST_F(FaultsTest, WorldOnStandardOutputHasItToItself) {
       {"- after a failed load", redirected, "missing.pdb", "-", "1", kInputTrouble},
       {"- with an unknown mode", redirected, "1ubq.pdb", "-", "9", "ERROR: Unknown display mode"},
       {"- after a failed surface", redirected, "1ubq.pdb", "-", "4", kSurfaceTrouble},
+      {"- when standard output is closed", "exec \"$0\" \"$@\" >&-", "1ubq.pdb", "-", "1", kOutputTrouble},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -422,6 +423,12 @@ TEST_F(FaultsTest, WorldOnStandardOutputHasItToItself) {
     EXPECT_TRUE(out == world) << out.size() << " bytes against " << world.size();
     EXPECT_EQ(testing::runProgram("/bin/gzip", {"-t", "out.gz"}, dir.path()).exitCode, 0);
   }
+  // With standard output closed, the world's file is still the world alone.
+  auto closed = testing::runProgram("/bin/bash", {"-c", "exec \"$0\" \"$@\" >&-", MOLWORLD_BIN, "1ubq.pdb",
+                                                  "closed.wrl.gz", "1"},
+                                    dir.path());
+  EXPECT_EQ(closed.exitCode, 0) << closed.err;
+  EXPECT_TRUE(testing::readFile(dir / "closed.wrl.gz") == world);
 }
 
 // A process is gone once it no longer exists or is a zombie waiting to be
