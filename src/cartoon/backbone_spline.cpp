@@ -5,17 +5,28 @@
 
 namespace molworld::cartoon {
 
+namespace {
+
+// How often strand guides are averaged with their neighbours.
+constexpr int kStrandSmoothing = 4;
+
+}  // namespace
+
+void smoothAlongStrands(std::vector<Vec3>& values, const std::vector<const CartoonResidue*>& run, int cycles) {
+  std::vector<Vec3> before;
+  for (int cycle = 0; cycle < cycles; ++cycle) {
+    before = values;
+    for (std::size_t i = 1; i + 1 < run.size(); ++i)
+      if (run[i]->secondary == SecondaryClass::Strand)
+        values[i] = 0.25 * (before[i - 1] + 2 * before[i] + before[i + 1]);
+  }
+}
+
 std::vector<Vec3> smoothedControls(const std::vector<const CartoonResidue*>& run) {
   std::vector<Vec3> controls;
   controls.reserve(run.size());
-  for (std::size_t i = 0; i < run.size(); ++i) {
-    bool inner = i > 0 && i + 1 < run.size();
-    bool strand = run[i]->secondary == SecondaryClass::Strand;
-    if (inner && strand)
-      controls.push_back(0.25 * (run[i - 1]->guide + 2 * run[i]->guide + run[i + 1]->guide));
-    else
-      controls.push_back(run[i]->guide);
-  }
+  for (const CartoonResidue* r : run) controls.push_back(r->guide);
+  smoothAlongStrands(controls, run, kStrandSmoothing);
   return controls;
 }
 

@@ -8,10 +8,15 @@
 
 namespace molworld::cartoon {
 
-// The control points of a run: its guide atoms, except inside a strand,
-// where each guide is averaged with its neighbours (1:2:1). That takes out
-// the pleat's zigzag, which alternates from residue to residue, and leaves
-// the strand's straight course. Never changes the number of points.
+// Values along a run (one per residue) averaged with their neighbours
+// (1:2:1) at every strand residue with a neighbour on both sides, cycles
+// times over.
+void smoothAlongStrands(std::vector<Vec3>& values, const std::vector<const CartoonResidue*>& run, int cycles);
+
+// The control points of a run: its guide atoms, smoothed along strands
+// twice over. That takes out the pleat's zigzag, which alternates from
+// residue to residue, and leaves the strand's gentle course. Never changes
+// the number of points.
 std::vector<Vec3> smoothedControls(const std::vector<const CartoonResidue*>& run);
 
 class BackboneSpline {

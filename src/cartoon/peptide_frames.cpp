@@ -8,6 +8,8 @@ namespace {
 
 // Shorter than this, a direction's perpendicular part is noise.
 constexpr double kShortestDirection = 1e-3;
+// How often a strand's directions are averaged with their neighbours.
+constexpr int kStrandSmoothing = 4;
 
 // The width direction the residue's own atoms give, if any: from its
 // orienting atom, else from the bend of the trace at it.
@@ -77,6 +79,13 @@ std::vector<Vec3> residueWidthDirections(const std::vector<const CartoonResidue*
   std::vector<Vec3> directions;
   directions.reserve(run.size());
   for (const auto& d : own) directions.push_back(*d);
+  // A strand's peptide planes rock from residue to residue about its
+  // course; the sheet is drawn flat along their mean.
+  smoothAlongStrands(directions, run, kStrandSmoothing);
+  for (std::size_t i = 0; i < directions.size(); ++i) {
+    Vec3 d = normalized(perpendicularPart(directions[i], splineTangent(spline, static_cast<double>(i))));
+    if (length(d) > 0) directions[i] = d;
+  }
   return directions;
 }
 
