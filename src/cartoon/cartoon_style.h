@@ -12,8 +12,10 @@ struct CartoonStyle {
   // every residue boundary (an arrow's shoulder sits there).
   int segmentsPerResidue = 6;
   // Points around every cross-section; a multiple of 4, so that the round
-  // ends close in whole quarter turns.
-  int profilePoints = 12;
+  // ends close in whole quarter turns. With 6 segments, 8 points make 96
+  // triangles per residue, about PyMOL's density; fewer segments show as
+  // kinks along a helix, more points hardly show on a thin ribbon.
+  int profilePoints = 8;
 
   double loopRadius = 0.2;
   double helixHalfWidth = 1.35, helixHalfThickness = 0.25;

@@ -52,7 +52,10 @@ CartoonChain idealHelix(int residues, int firstKey) {
     CartoonResidue r;
     double angle = 100.0 * i * kDegree;
     r.guide = onCylinder(2.3, angle, 1.5 * i);
-    r.orient = onCylinder(2.0, angle + 40 * kDegree, 1.5 * i + 1.9);
+    // Where 1ubq's helix has its carbonyls: 2.2 A on along the axis, 0.4 A
+    // in towards it, 0.8 A on round it.
+    Vec3 inwards = onCylinder(-1, angle, 0), around = onCylinder(1, angle + 90 * kDegree, 0);
+    r.orient = r.guide + Vec3{0, 0, 2.2} + 0.4 * inwards + 0.8 * around;
     r.secondary = SecondaryClass::Helix;
     r.key = firstKey + i;
     chain.residues.push_back(r);
@@ -137,6 +140,12 @@ CartoonChain continued(const std::vector<CartoonChain>& parts) {
     }
   }
   return chain;
+}
+
+std::vector<const CartoonResidue*> runOf(const CartoonChain& chain) {
+  std::vector<const CartoonResidue*> run;
+  for (const CartoonResidue& r : chain.residues) run.push_back(&r);
+  return run;
 }
 
 cartoon::BaseAtoms regularBase(bool purine) { return baseInPlane(purine, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}); }

@@ -28,6 +28,9 @@ cartoon::CartoonChain nucleicStrand(int residues, int firstKey = 0);
 // of the one before, along that end's last step; keys renumbered in order.
 cartoon::CartoonChain continued(const std::vector<cartoon::CartoonChain>& parts);
 
+// The chain's residues as one run, in order.
+std::vector<const cartoon::CartoonResidue*> runOf(const cartoon::CartoonChain& chain);
+
 // The rings of one base made as above, lying in the xy plane.
 cartoon::BaseAtoms regularBase(bool purine);
 
