@@ -62,8 +62,7 @@ TEST(Cartoon, ShapesGiveSoundPieces) {
   }
 }
 
-// Input a careless reader might hand over: the pieces stay closed and
-// outward; where the trace doubles back on itself the ribbon may fold.
+// Input a careless reader might hand over: the pieces stay sound.
 TEST(Cartoon, OddInputGivesSoundPieces) {
   struct Case {
     const char* name;
@@ -91,9 +90,52 @@ TEST(Cartoon, OddInputGivesSoundPieces) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CartoonMesh mesh = buildCartoon({c.chain});
-    expectSoundPieces(mesh, 0, static_cast<int>(c.chain.residues.size()) - 1, Folds::Allowed);
+    expectSoundPieces(mesh, 0, static_cast<int>(c.chain.residues.size()) - 1);
     EXPECT_EQ(countPieces(mesh, PieceKind::Backbone), c.backbones);
   }
+}
+
+// A pleated strand of six residues along x, carbonyls across in y, going
+// on straight into six loop residues: the ribbon is as wide as a strand
+// along its body, and its arrow starts at the full arrow width at once.
+TEST(Cartoon, StrandsEndInArrows) {
+  CartoonChain chain;
+  for (int i = 0; i < 12; ++i) {
+    CartoonResidue r;
+    double side = i % 2 ? 1 : -1;
+    r.guide = {3.3 * i, 0, i < 6 ? 0.9 * side : 0};
+    r.orient = r.guide + Vec3{0.3, 1.2 * side, 0};
+    r.secondary = i < 6 ? SecondaryClass::Strand : SecondaryClass::Loop;
+    r.key = i;
+    chain.residues.push_back(r);
+  }
+  CartoonStyle style;
+  CartoonMesh mesh = buildCartoon({chain}, style);
+  double arrowStart = 3.3 * 4.5;  // halfway between the last two strand guides
+  double bodyReach = 0, arrowReach = 0;
+  for (const auto& p : mesh.positions) {
+    double& reach = p[0] < arrowStart ? bodyReach : arrowReach;
+    reach = std::max(reach, std::fabs(double{p[1]}));
+  }
+  EXPECT_NEAR(bodyReach, style.strandHalfWidth, 0.05);
+  EXPECT_GT(arrowReach, 0.95 * style.arrowHalfWidth);
+}
+
+// A residue owns the stretch of the trace nearest its guide, and the
+// caller's key reaches every vertex there.
+TEST(Cartoon, VerticesCarryTheirResiduesKeys) {
+  CartoonChain chain = testing::idealHelix(8, 100);
+  CartoonMesh mesh = buildCartoon({chain});
+  int checked = 0;
+  for (std::size_t v = 0; v < mesh.positions.size(); ++v) {
+    Vec3 p{mesh.positions[v][0], mesh.positions[v][1], mesh.positions[v][2]};
+    for (const CartoonResidue& r : chain.residues) {
+      if (length(p - r.guide) > 1.5) continue;
+      EXPECT_EQ(mesh.keys[v], r.key) << "vertex " << v;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 8 * 8);
 }
 
 TEST(Cartoon, StyleOutOfRangeIsBroughtIntoRange) {
@@ -122,19 +164,23 @@ TEST(Cartoon, RealStructuresGiveSoundPieces) {
     int backbones;
     BaseShape shape;
     int rods, slabs;
+    int profilePoints = CartoonStyle{}.profilePoints;
   };
   std::vector<Case> cases = {
       {std::filesystem::path(SOURCE_DIR) / "examples" / "1ubq.pdb", 1, BaseShape::Stick, 0, 0},
       {testing::sharedPdb("4hhb.pdb"), 4, BaseShape::Stick, 0, 0},
+      // Finer sections show where a kinked helix would fold its ribbon.
+      {testing::sharedPdb("4hhb.pdb"), 4, BaseShape::Stick, 0, 0, 12},
       {testing::sharedPdb("1bna.pdb"), 2, BaseShape::Stick, 24, 0},
       {testing::sharedPdb("1bna.pdb"), 2, BaseShape::Slab, 24, 24},
   };
   for (const Case& c : cases) {
     if (c.file.empty()) GTEST_SKIP() << "../shared/pdb is absent: real files are not checked";
-    SCOPED_TRACE(c.file.filename().string());
+    SCOPED_TRACE(c.file.filename().string() + ", " + std::to_string(c.profilePoints) + " points");
     testing::CartoonResidues input = testing::readCartoonResidues(testing::readFile(c.file));
     CartoonStyle style;
     style.baseShape = c.shape;
+    style.profilePoints = c.profilePoints;
     CartoonMesh mesh = buildCartoon(input.chains, style);
     expectSoundPieces(mesh, 0, static_cast<int>(input.chainOfKey.size()) - 1);
     EXPECT_EQ(countPieces(mesh, PieceKind::Backbone), c.backbones);

@@ -30,12 +30,16 @@ TEST(PeptideFrames, StrandDirectionsStayOnOneSide) {
 }
 
 // A helix ribbon lies along the axis, its flat face outwards, whether the
-// carbonyls say so or only the bend of the trace does.
+// carbonyls say so or only the bend of the trace does (no carbonyls, or
+// carbonyls that give no direction).
 TEST(PeptideFrames, HelixRibbonLiesAlongTheAxis) {
   CartoonChain withO = testing::idealHelix(12);
   CartoonChain caOnly = withO;
   for (CartoonResidue& r : caOnly.residues) r.orient.reset();
-  for (const CartoonChain* chain : {&withO, &caOnly}) {
+  CartoonChain orientOnGuide = withO;
+  for (CartoonResidue& r : orientOnGuide.residues) r.orient = r.guide;
+  for (const CartoonChain* chain : {&withO, &caOnly, &orientOnGuide}) {
+    SCOPED_TRACE(chain == &withO ? "carbonyls" : chain == &caOnly ? "no carbonyls" : "carbonyls on the guides");
     std::vector<Vec3> d = directionsOf(*chain);
     for (int i = 1; i < 11; ++i) {
       Vec3 guide = chain->residues[i].guide;
