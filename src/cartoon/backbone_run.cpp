@@ -16,6 +16,7 @@ constexpr double kShoulderStep = 0.25;
 // How much of the radius of the bend the section may reach towards its
 // centre: beyond it, the inner edge of a wide ribbon would fold back on itself.
 constexpr double kBendReach = 0.8;
+// The most a section's scale changes from one ring to the next.
 constexpr double kScaleStep = 0.15;
 
 struct Sample {

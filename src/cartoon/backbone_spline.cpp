@@ -12,7 +12,8 @@ constexpr int kStrandSmoothing = 4;
 
 }  // namespace
 
-void smoothAlongStrands(std::vector<Vec3>& values, const std::vector<const CartoonResidue*>& run, int cycles) {
+void smoothAlongStrands(std::vector<Vec3>& values, const std::vector<const CartoonResidue*>& run,
+                        int cycles) {
   std::vector<Vec3> before;
   for (int cycle = 0; cycle < cycles; ++cycle) {
     before = values;

@@ -13,8 +13,8 @@ namespace molworld::cartoon {
 // where protein turns to nucleic acid) one closed backbone piece, and for
 // nucleotides their base pieces. Sizes and counts out of range in the style
 // are brought into range (segments even and at least 2, profile points a
-// multiple of 4 and at least 8, sizes at least 0.01 A). Never reads a
-// chain's residues out of order; throws only std::bad_alloc.
+// multiple of 4 and at least 8, sizes at least 0.01 A). Pieces come in the
+// order of the chains and their residues; throws only std::bad_alloc.
 CartoonMesh buildCartoon(const std::vector<CartoonChain>& chains, const CartoonStyle& style = {});
 
 }  // namespace molworld::cartoon

@@ -19,7 +19,8 @@ Vec3 splineTangent(const BackboneSpline& spline, double u);
 // one, the perpendicular to the trace's bend (across a strand's pleat, along
 // a helix's axis), else the neighbour's direction. Each is flipped where it
 // would turn more than a quarter turn from the one before, so the ribbon
-// never twists half round between residues. Never returns a zero vector.
+// never twists half round between residues, and along a strand averaged
+// with its neighbours, so the sheet lies flat. Never returns a zero vector.
 std::vector<Vec3> residueWidthDirections(const std::vector<const CartoonResidue*>& run,
                                          const BackboneSpline& spline);
 
