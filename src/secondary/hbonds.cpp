@@ -1,0 +1,112 @@
+// Hydrogen-bond energies between main-chain N-H and C=O groups, after
+// W. Kabsch and C. Sander, "Dictionary of protein secondary structure",
+// Biopolymers 22 (1983) 2577-2637, with the numerical details of mkdssp 4:
+// float coordinates and distances, energies rounded to 0.001 kcal/mol, pairs
+// only when their CA atoms are closer than 9 A, two bonds kept per donor.
+#include "secondary/hbonds.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace molworld {
+namespace {
+
+constexpr float kCoupling = -27.888f;  // -0.084 * 332 kcal/mol * A
+constexpr float kMinEnergy = -9.9f;
+constexpr float kMinDistance = 0.5f;
+constexpr float kMaxCaDistance = 9.0f;
+
+// Cells as wide as the CA cut-off: a pair within it lies in the same or in
+// neighbouring cells. 21 bits per axis, packed into one sortable key; CA
+// atoms beyond +-2^20 cells share the outermost ones, which only makes the
+// search there less selective.
+constexpr int kCellBits = 21;
+constexpr std::int64_t kCellMax = (std::int64_t{1} << kCellBits) - 1;
+constexpr double kCellOrigin = double(std::int64_t{1} << (kCellBits - 1));
+
+std::int64_t cellOf(float v) {
+  double cell = std::floor(double(v) / kMaxCaDistance) + kCellOrigin;
+  return static_cast<std::int64_t>(std::clamp(cell, 0.0, double(kCellMax)));
+}
+
+std::uint64_t keyOf(std::int64_t x, std::int64_t y, std::int64_t z) {
+  return (std::uint64_t(x) << (2 * kCellBits)) | (std::uint64_t(y) << kCellBits) | std::uint64_t(z);
+}
+
+// Keeps energy if it beats one of the donor's two best so far. Candidates
+// come in increasing acceptor order, so of two equal energies the earlier
+// acceptor stays first.
+void keep(DonorBonds& donor, std::int32_t acceptor, double energy) {
+  if (energy < donor.best[0].energy) {
+    donor.best[1] = donor.best[0];
+    donor.best[0] = {acceptor, energy};
+  } else if (energy < donor.best[1].energy) {
+    donor.best[1] = {acceptor, energy};
+  }
+}
+
+bool candidatePair(const std::vector<Peptide>& chain, std::size_t donor, std::size_t acceptor) {
+  return acceptor != donor && acceptor + 1 != donor && distance(chain[donor].ca, chain[acceptor].ca) < kMaxCaDistance;
+}
+
+struct CellEntry {
+  std::uint64_t key;
+  std::int32_t index;
+};
+
+}  // namespace
+
+double hbondEnergy(const Peptide& donor, const Peptide& acceptor) {
+  if (donor.proline) return 0;
+  double ho = distance(donor.h, acceptor.o), hc = distance(donor.h, acceptor.c);
+  double nc = distance(donor.n, acceptor.c), no = distance(donor.n, acceptor.o);
+  double energy = kMinEnergy;
+  if (ho >= kMinDistance && hc >= kMinDistance && nc >= kMinDistance && no >= kMinDistance)
+    energy = kCoupling / ho - kCoupling / hc + kCoupling / nc - kCoupling / no;
+  energy = std::round(energy * 1000) / 1000;
+  return energy < kMinEnergy ? double(kMinEnergy) : energy;
+}
+
+std::vector<DonorBonds> findHBonds(const std::vector<Peptide>& chain) {
+  std::vector<CellEntry> cells(chain.size());
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    const Vec3& ca = chain[i].ca;
+    cells[i] = {keyOf(cellOf(ca.x), cellOf(ca.y), cellOf(ca.z)), static_cast<std::int32_t>(i)};
+  }
+  std::sort(cells.begin(), cells.end(),
+            [](const CellEntry& a, const CellEntry& b) { return a.key < b.key || (a.key == b.key && a.index < b.index); });
+
+  std::vector<DonorBonds> bonds(chain.size());
+  std::vector<std::int32_t> near;
+  for (std::size_t donor = 0; donor < chain.size(); ++donor) {
+    if (chain[donor].proline) continue;
+    const Vec3& ca = chain[donor].ca;
+    std::int64_t cx = cellOf(ca.x), cy = cellOf(ca.y), cz = cellOf(ca.z);
+    near.clear();
+    for (std::int64_t x = std::max<std::int64_t>(cx - 1, 0); x <= std::min(cx + 1, kCellMax); ++x)
+      for (std::int64_t y = std::max<std::int64_t>(cy - 1, 0); y <= std::min(cy + 1, kCellMax); ++y)
+        for (std::int64_t z = std::max<std::int64_t>(cz - 1, 0); z <= std::min(cz + 1, kCellMax); ++z) {
+          std::uint64_t key = keyOf(x, y, z);
+          auto first = std::lower_bound(cells.begin(), cells.end(), key,
+                                        [](const CellEntry& e, std::uint64_t k) { return e.key < k; });
+          for (auto it = first; it != cells.end() && it->key == key; ++it)
+            if (candidatePair(chain, donor, std::size_t(it->index))) near.push_back(it->index);
+        }
+    std::sort(near.begin(), near.end());
+    for (std::int32_t acceptor : near) keep(bonds[donor], acceptor, hbondEnergy(chain[donor], chain[acceptor]));
+  }
+  return bonds;
+}
+
+std::vector<DonorBonds> findHBondsAllPairs(const std::vector<Peptide>& chain) {
+  std::vector<DonorBonds> bonds(chain.size());
+  for (std::size_t donor = 0; donor < chain.size(); ++donor) {
+    if (chain[donor].proline) continue;
+    for (std::size_t acceptor = 0; acceptor < chain.size(); ++acceptor)
+      if (candidatePair(chain, donor, acceptor))
+        keep(bonds[donor], static_cast<std::int32_t>(acceptor), hbondEnergy(chain[donor], chain[acceptor]));
+  }
+  return bonds;
+}
+
+}  // namespace molworld
