@@ -294,7 +294,7 @@ std::string verdictTable(const std::vector<FileVerdict>& verdicts) {
   char line[256];
   for (const FileVerdict& v : verdicts) {
     if (!v.judged()) {
-      table << "| " << v.file << " | not judged: " << v.note << " | | |\n";
+      table << "| " << v.file << " | " << (v.failed ? "failed: " : "not judged: ") << v.note << " | | |\n";
       continue;
     }
     const Agreement& a = v.agreement;
