@@ -93,7 +93,8 @@ Prepared prepare(const fs::path& file, const fs::path& scratch, std::size_t maxR
   return p;
 }
 
-// mkdssp's code for each residue, from its answer for mkdsspInput's text.
+// mkdssp's code for each residue, from its answer for mkdsspInput's text
+// (in the file the command names last).
 std::vector<std::optional<SecondaryCode>> judgeCodes(const Command& run, std::size_t residues) {
   if (run.exitCode != 0)
     throw std::runtime_error("mkdssp failed (exit " + std::to_string(run.exitCode) +

@@ -57,6 +57,8 @@ struct Agreement {
   double classShare() const { return residues ? double(sameClass) / double(residues) : 1.0; }
 };
 
+// Ours against theirs residue by residue, over the residues mkdssp lists
+// and any other that we give a structure (theirs then counts as Loop).
 Agreement compareCodes(const std::vector<SecondaryCode>& ours,
                        const std::vector<std::optional<SecondaryCode>>& theirs);
 
