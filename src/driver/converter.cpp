@@ -111,7 +111,7 @@ void Converter::dropAtoms() {
   Molecule& m = *molecule;
   m.atoms.reset();
   m.atomCount = 0;
-  m.maxX = m.maxY = m.maxZ = m.minX = m.minY = 0;
+  m.maxX = m.maxY = m.maxZ = m.minX = m.minY = m.minZ = 0;
 }
 
 int Converter::convert(const std::string& outputPath, int displayMode, const char* openMode) {

@@ -15,6 +15,8 @@ struct TagField {
 };
 
 constexpr TagField kTagFields[] = {
+    {"_atom_site.group_pdb", Category::AtomSite, kGroupPdb},
+    {"_atom_site.id", Category::AtomSite, kId},
     {"_atom_site.type_symbol", Category::AtomSite, kTypeSymbol},
     {"_atom_site.label_atom_id", Category::AtomSite, kLabelAtomId},
     {"_atom_site.auth_atom_id", Category::AtomSite, kAuthAtomId},
@@ -22,12 +24,14 @@ constexpr TagField kTagFields[] = {
     {"_atom_site.label_comp_id", Category::AtomSite, kLabelCompId},
     {"_atom_site.auth_comp_id", Category::AtomSite, kAuthCompId},
     {"_atom_site.label_asym_id", Category::AtomSite, kLabelAsymId},
+    {"_atom_site.auth_asym_id", Category::AtomSite, kAuthAsymId},
     {"_atom_site.label_seq_id", Category::AtomSite, kLabelSeqId},
     {"_atom_site.auth_seq_id", Category::AtomSite, kAuthSeqId},
     {"_atom_site.pdbx_pdb_ins_code", Category::AtomSite, kInsCode},
     {"_atom_site.cartn_x", Category::AtomSite, kCartnX},
     {"_atom_site.cartn_y", Category::AtomSite, kCartnY},
     {"_atom_site.cartn_z", Category::AtomSite, kCartnZ},
+    {"_atom_site.b_iso_or_equiv", Category::AtomSite, kBIso},
     {"_atom_site.pdbx_pdb_model_num", Category::AtomSite, kModelNumber},
     {"_struct_conn.conn_type_id", Category::StructConn, kConnType},
     {"_struct_conn.ptnr1_label_asym_id", Category::StructConn, kPartner1 + kAsym},
@@ -59,12 +63,12 @@ float coordinate(std::string_view text) {
   return value;
 }
 
-// An integer as atoi reads it; 0 for none and for one out of range.
-int integer(std::string_view text) {
+// An integer as atoi reads it; none for no number and for one out of range.
+int integer(std::string_view text, int none) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   int value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() ? value : 0;
+  return error == std::errc() ? value : none;
 }
 
 std::string upperCase(std::string_view text) {
@@ -74,22 +78,13 @@ std::string upperCase(std::string_view text) {
   return upper;
 }
 
-// Columns 13-14 of the PDB record of this atom: a name shorter than four
+// Column 14 of the PDB record of this atom: a name shorter than four
 // characters of a one-letter element starts in column 14, any other in
 // column 13 (a missing type symbol counts as two letters).
-void alignName(std::string_view name, std::string_view typeSymbol, char (&columns)[2]) {
+char column14(std::string_view name, std::string_view typeSymbol) {
   bool fromColumn14 = typeSymbol.size() == 1 && name.size() < 4;
-  std::string padded = (fromColumn14 ? " " : "") + std::string(name) + "  ";
-  columns[0] = padded[0];
-  columns[1] = padded[1];
-}
-
-// Columns 18-19 of the PDB record: the residue name right-justified in the
-// three columns 18-20.
-void alignResidueName(std::string_view name, char (&columns)[2]) {
-  std::string padded = std::string(name.size() < 3 ? 3 - name.size() : 0, ' ') + std::string(name);
-  columns[0] = padded[0];
-  columns[1] = padded[1];
+  std::size_t at = fromColumn14 ? 0 : 1;
+  return at < name.size() ? name[at] : ' ';
 }
 
 }  // namespace
@@ -130,16 +125,24 @@ int fieldOf(std::string_view lowerTag) {
 Atom atomOf(const Row& row) {
   Atom atom;
   std::string typeSymbol = upperCase(row.text(kTypeSymbol));
-  alignName(row.textOr(kAuthAtomId, kLabelAtomId), typeSymbol, atom.name);
+  std::string_view name = row.textOr(kAuthAtomId, kLabelAtomId);
   std::string symbol = typeSymbol.size() == 1 ? " " + typeSymbol : typeSymbol;
-  atom.name[1] = elementLetter(symbol, atom.name[1]);
-  alignResidueName(row.textOr(kAuthCompId, kLabelCompId), atom.residueName);
-  atom.residueNumber = integer(row.textOr(kAuthSeqId, kLabelSeqId));
+  atom.letter = elementLetter(symbol, column14(name, typeSymbol));
+  atom.atomicNumber = atomicNumber(symbol, column14(name, typeSymbol));
+  atom.serial = row.null(kId) ? kNoSerial : integer(row.text(kId), kNoSerial);
+  atom.name.assign(name);
+  atom.residueName.assign(row.textOr(kAuthCompId, kLabelCompId));
+  atom.chain.assign(row.textOr(kAuthAsymId, kLabelAsymId));
+  atom.residueNumber = integer(row.textOr(kAuthSeqId, kLabelSeqId), 0);
+  std::string_view insertion = row.text(kInsCode);
+  atom.insertionCode = insertion.empty() ? ' ' : insertion.front();
   atom.x = coordinate(row.text(kCartnX));
   atom.y = coordinate(row.text(kCartnY));
   atom.z = coordinate(row.text(kCartnZ));
+  atom.bFactor = coordinate(row.text(kBIso));
   std::string_view alt = row.text(kLabelAltId);
   atom.altLoc = alt.empty() ? ' ' : alt.front();
+  atom.hetatm = upperCase(row.text(kGroupPdb)) == "HETATM";
   return atom;
 }
 

@@ -13,6 +13,8 @@ namespace molworld::cif {
 
 // The columns read. A partner of a _struct_conn row takes six of them.
 enum Field : int {
+  kGroupPdb,
+  kId,
   kTypeSymbol,
   kLabelAtomId,
   kAuthAtomId,
@@ -20,12 +22,14 @@ enum Field : int {
   kLabelCompId,
   kAuthCompId,
   kLabelAsymId,
+  kAuthAsymId,
   kLabelSeqId,
   kAuthSeqId,
   kInsCode,
   kCartnX,
   kCartnY,
   kCartnZ,
+  kBIso,
   kModelNumber,
   kAtomFields,
   kConnType = 0,
@@ -75,8 +79,8 @@ struct Row {
 };
 
 // The atom of an _atom_site row, as the PDB reader gives it for the PDB
-// record of the same atom: name and residue name in their columns, the
-// element by the element columns' rule, coordinates in single precision.
+// record of the same atom: the element by the element columns' rule, the
+// author's names and numbers first, coordinates in single precision.
 Atom atomOf(const Row& row);
 
 }  // namespace molworld::cif

@@ -21,12 +21,19 @@ void RecordList::add(std::string_view record) {
   ++count_;
 }
 
-// A CONECT record names its own atom by its place in the table, which is
-// complete after the stop line: a record that names none there would be
-// passed over anyway.
-bool PdbText::namesAtomRead(std::string_view conect) const {
-  int own = integerField(conect, kConectOwnSerial);
-  return own >= 1 && std::size_t(own) <= atoms_.size();
+std::int32_t PdbText::atomIndex(std::int32_t serial) {
+  if (!serialsMade_) {
+    atoms_.forEach([this](std::string_view record) { serials_.add(serialField(record, kSerial)); });
+    serials_.finish();
+    serialsMade_ = true;
+  }
+  return serials_.find(serial);
+}
+
+// After the stop line the atoms are all read: a record whose own serial
+// names none of them would be passed over anyway.
+bool PdbText::namesAtomRead(std::string_view conect) {
+  return atomIndex(serialField(conect, kConectOwnSerial)) >= 0;
 }
 
 bool PdbText::read(LineSource& source) {

@@ -210,7 +210,7 @@ TEST_F(FaultsTest, InputThatCannotBeReadWholeIsRefused) {
     EXPECT_EQ(strays(dir.path(), before, {"w.wrl.gz"}), kNoStrays);
     if (c.exitCode != 0) {
       // Nothing of a refused input is drawn: the world is the empty frame.
-      EXPECT_EQ(readGzipFile(dir / "w.wrl.gz"), testing::frameText(0, 0, 0));
+      EXPECT_EQ(readGzipFile(dir / "w.wrl.gz"), testing::frameText());
     }
   }
 }
@@ -230,7 +230,7 @@ TEST_F(FaultsTest, InputThatIsNoRegularFileIsRefused) {
     auto result = runMolworld({input, "w.wrl.gz", "1"}, dir.path());
     EXPECT_NE(result.out.find(kInputTrouble), std::string::npos) << result.out;
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(readGzipFile(dir / "w.wrl.gz"), testing::frameText(0, 0, 0));
+    EXPECT_EQ(readGzipFile(dir / "w.wrl.gz"), testing::frameText());
   }
   // A writer still waiting for a reader is let go.
   int release = ::open((dir / "pipe.pdb").c_str(), O_RDONLY | O_NONBLOCK);
@@ -346,7 +346,7 @@ TEST_F(FaultsTest, EarlierWorldIsReplacedOnlyByAWholeOne) {
       {"a whole world", "", "1ubq.pdb", "2", kSuccess, 0, whole},
       // Past the limit a write fails (SIGXFSZ is ignored, not fatal).
       {"a write beyond the file size limit", "ulimit -f 16; ", "1ubq.pdb", "2", kOutputTrouble, 2, earlierText},
-      {"an input that cannot be read", "", "missing.pdb", "2", kInputTrouble, 2, testing::frameText(0, 0, 0)},
+      {"an input that cannot be read", "", "missing.pdb", "2", kInputTrouble, 2, testing::frameText()},
       {"a surface that cannot be had", "", "1ubq.pdb", "4", kSurfaceTrouble, 2, frame},
   };
   for (const Case& c : cases) {

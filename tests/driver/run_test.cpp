@@ -122,12 +122,12 @@ TEST_F(RunTest, StatusesMessagesAndExitCodes) {
 TEST_F(RunTest, FailedLoadStillWritesTheFrame) {
   auto result = runMolworld({"missing.pdb", "w.wrl.gz", "2"}, dir.path());
   EXPECT_EQ(result.exitCode, 2);
-  EXPECT_EQ(readGzipFile(dir / "w.wrl.gz"), testing::frameText(0, 0, 0));
+  EXPECT_EQ(readGzipFile(dir / "w.wrl.gz"), testing::frameText());
 }
 
 TEST_F(RunTest, DisplayModeIsReadLikeAtoi) {
   // Modes outside 1-4 give the frame alone; "2x" and " 3" are modes 2 and 3.
-  const std::string frame = testing::frameText(2, 2.5, 15);
+  const std::string frame = testing::frameText(BoundingBox{0, 4, 0, 5, 0, 6});
   struct Case {
     const char* mode;
     bool frameOnly;
