@@ -81,7 +81,9 @@ ConversionStatus Converter::loadOpenedInput() try {
   Molecule& m = *molecule;
   switch (m.readInput()) {
     case InputResult::Read: break;
-    case InputResult::Malformed: return kInvalidPdb;
+    case InputResult::Malformed:
+      if (!m.refusal().empty()) console << "DEBUG: " << m.refusal() << '.' << std::endl;
+      return kInvalidPdb;
     case InputResult::Unreadable: return refuseInput();
     case InputResult::NoMemory: return kNoMemory;
   }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "molecule/element.h"
 
@@ -52,16 +53,45 @@ constexpr TagField kTagFields[] = {
 constexpr std::string_view kAtomSitePrefix = "_atom_site.";
 constexpr std::string_view kStructConnPrefix = "_struct_conn.";
 
-// A number as its text gives it in single precision; the leading number of
-// a malformed text, 0 for none. A value that is no finite single-precision
-// number reads as 0, as in PDB records.
-float coordinate(std::string_view text) {
+// A number as its text gives it in single precision, when the whole text
+// is one (a leading '+' allowed); none for anything else. A number too
+// small for single precision is 0 or the nearest denormal; one too large
+// is none.
+std::optional<float> number(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  const char* end = text.data() + text.size();
   float value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || !std::isfinite(value)) return 0;
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (stop != end || text.empty()) return std::nullopt;
+  if (error == std::errc::result_out_of_range) {
+    double wide = 0;
+    auto [wideStop, wideError] = std::from_chars(text.data(), end, wide);
+    if (wideStop != end || wideError != std::errc() || std::abs(wide) > 1) return std::nullopt;
+    value = static_cast<float>(wide);
+  } else if (error != std::errc()) {
+    return std::nullopt;
+  }
+  if (!std::isfinite(value)) return std::nullopt;
   return value;
 }
+
+constexpr const char* kCoordinateNames[] = {"Cartn_x", "Cartn_y", "Cartn_z"};
+
+// The coordinate of the row in column field (kCartnX + axis).
+float coordinate(const Row& row, int axis, std::size_t rowNumber) {
+  std::optional<float> value = number(row.null(kCartnX + axis) ? "" : row.text(kCartnX + axis));
+  if (!value) {
+    constexpr std::size_t kShown = 24;  // of a value that may be a long text field
+    std::string given = row.values[std::size_t(kCartnX + axis)].substr(0, kShown);
+    throw CifRefusal("_atom_site row " + std::to_string(rowNumber) + " (id " +
+                     std::string(row.null(kId) ? "?" : row.text(kId)) + "): " + kCoordinateNames[axis] + " " +
+                     given + " is no finite number");
+  }
+  return *value;
+}
+
+// A B-factor that is no number reads as 0: nothing is placed by it.
+float bFactor(const Row& row) { return row.null(kBIso) ? 0 : number(row.text(kBIso)).value_or(0); }
 
 // An integer as atoi reads it; none for no number and for one out of range.
 int integer(std::string_view text, int none) {
@@ -122,7 +152,10 @@ int fieldOf(std::string_view lowerTag) {
   return -1;
 }
 
-Atom atomOf(const Row& row) {
+Atom atomOf(const Row& row, std::size_t rowNumber) {
+  if (!row.given[kTypeSymbol]) throw CifRefusal("the _atom_site rows have no type_symbol");
+  if (!row.given[kCartnX] || !row.given[kCartnY] || !row.given[kCartnZ])
+    throw CifRefusal("the _atom_site rows lack Cartn_x, Cartn_y or Cartn_z");
   Atom atom;
   std::string typeSymbol = upperCase(row.text(kTypeSymbol));
   std::string_view name = row.textOr(kAuthAtomId, kLabelAtomId);
@@ -136,10 +169,10 @@ Atom atomOf(const Row& row) {
   atom.residueNumber = integer(row.textOr(kAuthSeqId, kLabelSeqId), 0);
   std::string_view insertion = row.text(kInsCode);
   atom.insertionCode = insertion.empty() ? ' ' : insertion.front();
-  atom.x = coordinate(row.text(kCartnX));
-  atom.y = coordinate(row.text(kCartnY));
-  atom.z = coordinate(row.text(kCartnZ));
-  atom.bFactor = coordinate(row.text(kBIso));
+  atom.x = coordinate(row, 0, rowNumber);
+  atom.y = coordinate(row, 1, rowNumber);
+  atom.z = coordinate(row, 2, rowNumber);
+  atom.bFactor = bFactor(row);
   std::string_view alt = row.text(kLabelAltId);
   atom.altLoc = alt.empty() ? ' ' : alt.front();
   atom.hetatm = upperCase(row.text(kGroupPdb)) == "HETATM";

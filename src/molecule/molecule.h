@@ -41,9 +41,14 @@ class Molecule {
   // use: of a PDB text its atom and CONECT records, of an mmCIF file (known
   // by its content, never by its name) the atoms of its first model and
   // its listed bonds. Later calls read nothing and give the same result.
-  // Malformed for mmCIF that cannot be parsed; Unreadable on a read error;
-  // NoMemory when what is kept does not fit (then nothing is kept).
+  // Malformed for mmCIF that cannot be parsed or whose atoms cannot be read,
+  // and for mmCIF items without a data_ block header; Unreadable on a read
+  // error; NoMemory when what is kept does not fit (then nothing is kept).
   InputResult readInput();
+  // Why readInput found the input malformed, in a sentence for the console
+  // ("_atom_site row 12 (id 12): Cartn_x nan is no finite number"); empty
+  // where it has nothing to add to the result message.
+  const std::string& refusal() const { return refusal_; }
   // Counts the atom records before the first stop line (the atoms of the
   // first model of an mmCIF file); reads the input first if that is not
   // done yet.
@@ -88,6 +93,7 @@ class Molecule {
   // What the passes read, filled by readInput.
   bool inputRead_ = false;
   InputResult inputResult_ = InputResult::Read;
+  std::string refusal_;
   bool cif_ = false;
   PdbText pdbText_;
   CifStructure cifStructure_;

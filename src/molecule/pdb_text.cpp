@@ -1,6 +1,7 @@
 #include "molecule/pdb_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <limits>
 
@@ -36,11 +37,25 @@ bool PdbText::namesAtomRead(std::string_view conect) {
   return atomIndex(serialField(conect, kConectOwnSerial)) >= 0;
 }
 
+namespace {
+
+bool isAtomSiteItem(std::string_view line) {
+  constexpr std::string_view kCategory = "_atom_site.";
+  std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos || line.size() - first < kCategory.size()) return false;
+  for (std::size_t i = 0; i < kCategory.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(line[first + i])) != kCategory[i]) return false;
+  return true;
+}
+
+}  // namespace
+
 bool PdbText::read(LineSource& source) {
   constexpr std::size_t kMostAtoms = std::numeric_limits<std::int32_t>::max();
   bool stopped = false;
   for (std::string_view line; source.next(line);) {
     RecordKind kind = classify(line);
+    if (kind == RecordKind::Other && !atomSiteItems_) atomSiteItems_ = isAtomSiteItem(line);
     if (stopped) {
       if (kind == RecordKind::Conect && namesAtomRead(line)) conects_.add(line);
     } else if (kind == RecordKind::Stop) {

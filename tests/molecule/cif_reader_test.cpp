@@ -65,7 +65,9 @@ TEST(CifReader, StartsAsCif) {
       {"an atom record", atomLine(" CA ", 0, 0, 0), false},
       {"data_ after other text", "REMARK\ndata_x\n", false},
       {"indented data_", "  data_x\n", false},
-      {"upper case", "DATA_X\n", false},
+      {"upper case, as CIF keywords may be", "DATA_X\n", true},
+      {"mixed case", "Data_x\n", true},
+      {"data without its underscore", "DATA X\n", false},
       {"a global block", "global_\n", false},
       {"nothing but comments", "# one\n# two", false},
       {"empty", "", false},
@@ -136,8 +138,8 @@ TEST(CifReader, ResidueFieldsCoordinatesAndAltLoc) {
       "_atom_site.Cartn_x\n_atom_site.Cartn_y\n_atom_site.Cartn_z\n"
       // The author's residue fields first.
       "1 C CA A ALA ALA 1 57 1.5 -2.25 3\n"
-      "2 C CA B ALA DA 1 ? 1.5e2 +2.5 nan\n"
-      "3 C CA . ALA A 4 . ? 1e39 12.5xy\n"
+      "2 C CA B ALA DA 1 ? 1.5e2 +2.5 1e-50\n"
+      "3 C CA . ALA A 4 . 0 -0 12.5\n"
       "4 C CA ? ? ? . . -0.5 0 0\n"
       // Between two floats, just above the midpoint: the text's own 32-bit
       // value, which going through double would round to the even one.
@@ -310,7 +312,10 @@ TEST(CifReader, ModelsBlocksAndSingleItems) {
   std::vector<Case> cases = {
       {"the first row's model only", "data_x\n" + atomSite({one, two, one, three}), {0, 0}},
       {"whichever model comes first", "data_x\n" + atomSite({two, one, three}), {10, 20}},
-      {"no model column: one model", "data_x\nloop_\n_atom_site.id\n_atom_site.Cartn_x\n1 3\n2 4\n", {3, 4}},
+      {"no model column: one model",
+       "data_x\nloop_\n_atom_site.type_symbol\n_atom_site.Cartn_x\n_atom_site.Cartn_y\n_atom_site.Cartn_z\n"
+       "C 3 0 0\nC 4 0 0\n",
+       {3, 4}},
       {"the first block that holds _atom_site",
        "data_a\n_cell.length_a 1\ndata_b\n" + atomSite({two}) + "data_c\n" + atomSite({one}),
        {10}},
@@ -333,6 +338,49 @@ TEST(CifReader, StructConnComesFromTheBlockOfTheAtoms) {
   Loaded loaded = load("data_a\n" + rows + "data_b\n" + sixAtoms() + "data_c\n" + rows);
   ASSERT_EQ(loaded.status, 0);
   EXPECT_EQ(testing::bondTable(loaded.molecule()), "");
+}
+
+// Text that parses as CIF and is refused all the same (-2), the console
+// saying why; PDB text keeps reading a malformed number as 0.
+TEST(CifReader, AtomsThatCannotBeReadRefuseTheFile) {
+  const std::string head =
+      "loop_\n_atom_site.id\n_atom_site.type_symbol\n_atom_site.Cartn_x\n_atom_site.Cartn_y\n"
+      "_atom_site.Cartn_z\n";
+  auto rows = [&](const std::string& y) { return head + "1 C 1 2 3\n7 C 4 " + y + " 6\n"; };
+  const std::string noHeader = "DEBUG: the text holds _atom_site items but no data_ block header.\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string console;  // after "DEBUG: Total atoms" where it loads
+  };
+  std::vector<Case> cases = {
+      {"data_ in upper case reads as mmCIF", "DATA_1A8O\n" + rows("5"), ""},
+      {"no block header", rows("5"), noHeader},
+      {"no block header, tags in upper case", "# mmCIF\n_ATOM_SITE.ID 1\n_ATOM_SITE.TYPE_SYMBOL C\n", noHeader},
+      {"no block header, indented", "  _atom_site.id 1\n", noHeader},
+      {"no type_symbol", "data_x\nloop_\n_atom_site.id\n_atom_site.Cartn_x\n_atom_site.Cartn_y\n"
+                         "_atom_site.Cartn_z\n1 1 2 3\n",
+       "DEBUG: the _atom_site rows have no type_symbol.\n"},
+      {"no Cartn_z", "data_x\nloop_\n_atom_site.type_symbol\n_atom_site.Cartn_x\n_atom_site.Cartn_y\nC 1 2\n",
+       "DEBUG: the _atom_site rows lack Cartn_x, Cartn_y or Cartn_z.\n"},
+      {"no coordinates at all", "data_x\n_atom_site.type_symbol C\n",
+       "DEBUG: the _atom_site rows lack Cartn_x, Cartn_y or Cartn_z.\n"},
+  };
+  for (const char* y : {"?", ".", "nan", "inf", "-inf", "1e39", "-1e39", "12.5xy", "''", "0x10"})
+    cases.push_back({y, "data_x\n" + rows(y),
+                     std::string("DEBUG: _atom_site row 2 (id 7): Cartn_y ") + y + " is no finite number.\n"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loaded loaded = load(c.text);
+    if (c.console.empty()) {
+      EXPECT_EQ(loaded.status, 0);
+      EXPECT_EQ(loaded.molecule().atomCount, 2);
+      continue;
+    }
+    EXPECT_EQ(loaded.status, kInvalidPdb);
+    EXPECT_EQ(loaded.molecule().atomCount, 0);
+    EXPECT_EQ(loaded.console, c.console);
+  }
 }
 
 // gemmi's document reader is the judge of what CIF text can be parsed.
@@ -359,7 +407,10 @@ TEST(CifReader, TextThatIsNoCifOrHasNoAtomsIsInvalid) {
       {"an unterminated quote", "data_x\n_a.b 'open\n" + atoms, false},
       {"an unterminated text field", "data_x\n" + atoms + "_a.b\n;text\n", false},
       {"a tag without value", "data_x\n_a.b\n" + atoms, false},
-      {"a loop with a value too few", "data_x\nloop_\n_atom_site.id\n_atom_site.Cartn_x\n1 2\n3\n", false},
+      {"a loop with a value too few",
+       "data_x\nloop_\n_atom_site.type_symbol\n_atom_site.Cartn_x\n_atom_site.Cartn_y\n"
+       "_atom_site.Cartn_z\nC 1 2 3\nC\n",
+       false},
       {"a tag given twice", "data_x\n_a.b 1\n_A.B 2\n" + atoms, false},
       {"a block name given twice", "data_x\n" + atoms + "data_X\n", false},
       {"a NUL byte", "data_x\n" + atoms + std::string(1, '\0') + "\n", false},

@@ -293,6 +293,25 @@ TEST(PdbReader, GzipReadsLikePlainText) {
   EXPECT_EQ(testing::atomTable(g), testing::atomTable(p));
 }
 
+// Classic Mac OS text (a carriage return alone ends each line) and Windows
+// text read as the same file with line feeds does, CONECT records included.
+TEST(PdbReader, EveryLineEndReadsAlike) {
+  std::string unix = testing::readFile(std::string(SOURCE_DIR) + "/tests/data/1ard.pdb") +
+                     "CONECT    1    2    3\nCONECT    5    4\n";
+  std::string mac, windows;
+  for (char c : unix) {
+    mac += c == '\n' ? '\r' : c;
+    windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  }
+  Loaded expected = load(unix);
+  ASSERT_EQ(expected.molecule().atomCount, 251);
+  for (const std::string* text : {&mac, &windows}) {
+    Loaded loaded = load(*text);
+    EXPECT_EQ(loaded.console, expected.console);
+    EXPECT_EQ(testing::atomTable(loaded.molecule()), testing::atomTable(expected.molecule()));
+  }
+}
+
 TEST(PdbReader, MissingFileIsInputTrouble) {
   std::ostringstream console;
   Converter converter("/nonexistent/none.pdb", console);

@@ -79,8 +79,9 @@ ViewPosition positionOf(const std::string& world) {
   ViewPosition at{0, 0, 0};
   std::size_t line = world.find("Viewpoint {\n\tposition ");
   EXPECT_NE(line, std::string::npos);
-  if (line != std::string::npos)
+  if (line != std::string::npos) {
     EXPECT_EQ(std::sscanf(world.c_str() + line + 21, "%lf %lf %lf", &at.x, &at.y, &at.z), 3);
+  }
   return at;
 }
 
