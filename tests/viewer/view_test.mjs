@@ -260,20 +260,22 @@ test('a world holding code or reaching outside the site is refused before X_ITE 
   }));
 });
 
-// The example moved kShift angstroms along x: the world's Viewpoint stays near the origin's
-// side of the box and looks down z past the molecule, which lies wholly out of view.
+// molworld's own Viewpoint always sees the whole molecule; a world from elsewhere may not.
+// This one is the example's world with its Viewpoint moved kShift angstroms along x, so that
+// it looks down z past the molecule, which lies wholly out of view.
 const kShift = 200;
-const shiftedPdb = (text) => text.split('\n').map((line) => {
-  if (!/^(ATOM  |HETATM)/.test(line)) return line;
-  const x = (Number(line.slice(30, 38)) + kShift).toFixed(3).padStart(8);
-  return line.slice(0, 30) + x + line.slice(38);
-}).join('\n');
+const viewpointMovedAway = (world) => {
+  const text = zlib.gunzipSync(fs.readFileSync(world)).toString('latin1');
+  const moved = text.replace(/\tposition (\S+) /, (_, x) => `\tposition ${(Number(x) + kShift).toFixed(6)} `);
+  assert.notEqual(moved, text);
+  fs.writeFileSync(world, zlib.gzipSync(Buffer.from(moved, 'latin1')));
+  return world;
+};
 
 test('fit=1 and the Whole molecule button bring a molecule the Viewpoint misses into view', async () => {
-  const pdb = path.join(dir, 'shifted.pdb');
-  fs.writeFileSync(pdb, shiftedPdb(fs.readFileSync(kExample, 'latin1')));
-  const { world, exitCode } = convert(molworld, pdb, dir, 'shifted.wrl.gz', 3);
-  assert.equal(exitCode, 0);
+  const converted = convert(molworld, kExample, dir, 'shifted.wrl.gz', 3);
+  assert.equal(converted.exitCode, 0);
+  const world = viewpointMovedAway(converted.world);
   const frame = await background();
   const colours = (shot) => {
     const counts = countChangedColours(shot, frame);
