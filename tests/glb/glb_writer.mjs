@@ -3,8 +3,6 @@
 // and the bare container for files broken on purpose. The fixtures stand in for molworld's
 // own GLB files in the viewer's and the harness' tests.
 const kGlbMagic = 0x46546c67; // "glTF"
-const kJsonChunk = 0x4e4f534a; // "JSON"
-const kBinChunk = 0x004e4942; // "BIN\0"
 const kArrayBuffer = 34962;
 const kElementArrayBuffer = 34963;
 const kFloat = 5126;
@@ -17,22 +15,49 @@ const padTo4 = (buffer, fill) => {
   return extra ? Buffer.concat([buffer, Buffer.alloc(extra, fill)]) : buffer;
 };
 
-// Returns the GLB container of json (an object, or a string taken as it is) and bin (a Buffer,
-// or null for no BIN chunk): the JSON chunk padded with spaces, the BIN chunk with zeros.
-export const glbBytes = (json, bin = null) => {
-  const text = padTo4(Buffer.from(typeof json === 'string' ? json : JSON.stringify(json)), 0x20);
-  const chunks = [[kJsonChunk, text], ...(bin ? [[kBinChunk, padTo4(bin, 0)]] : [])];
+// The chunk types of a GLB container.
+export const kChunkTypes = { JSON: 0x4e4f534a, BIN: 0x004e4942 };
+
+// Returns a GLB container of chunks ([type, body] pairs, each body a Buffer padded to 4
+// bytes with spaces for a JSON chunk and zeros for others, or left as it is when aligned is
+// false) behind a header stating their length.
+export const glbContainer = (chunks, { aligned = true } = {}) => {
   const parts = chunks.flatMap(([type, body]) => {
+    const padded = aligned ? padTo4(body, type === kChunkTypes.JSON ? 0x20 : 0) : body;
     const head = Buffer.alloc(8);
-    head.writeUInt32LE(body.length, 0);
+    head.writeUInt32LE(padded.length, 0);
     head.writeUInt32LE(type, 4);
-    return [head, body];
+    return [head, padded];
   });
   const header = Buffer.alloc(12);
   header.writeUInt32LE(kGlbMagic, 0);
   header.writeUInt32LE(2, 4);
   header.writeUInt32LE(12 + parts.reduce((n, part) => n + part.length, 0), 8);
   return Buffer.concat([header, ...parts]);
+};
+
+// Returns the GLB of json (an object, or a string taken as it is) and bin (a Buffer, or
+// null for no BIN chunk).
+export const glbBytes = (json, bin = null) => glbContainer([
+  [kChunkTypes.JSON, Buffer.from(typeof json === 'string' ? json : JSON.stringify(json))],
+  ...(bin ? [[kChunkTypes.BIN, bin]] : [])]);
+
+// Returns the chunks of GLB bytes as [type, body] pairs, each body with its padding.
+export const glbChunksOf = (bytes) => {
+  const chunks = [];
+  for (let offset = 12; offset + 8 <= bytes.length; offset += 8 + bytes.readUInt32LE(offset)) {
+    chunks.push([bytes.readUInt32LE(offset + 4), bytes.subarray(offset + 8, offset + 8 + bytes.readUInt32LE(offset))]);
+  }
+  return chunks;
+};
+
+// Returns a copy of the GLB bytes (a JSON chunk, then a BIN chunk or none) whose JSON
+// edit(json) changed in place.
+export const editGlb = (bytes, edit) => {
+  const [[, text], bin] = glbChunksOf(bytes);
+  const json = JSON.parse(text.toString('utf8'));
+  edit(json);
+  return glbBytes(json, bin ? bin[1] : null);
 };
 
 // A unit sphere of latitude bands and longitude segments: positions (which are also the

@@ -74,7 +74,7 @@ const parse = (args) => {
 
 // Returns what in report fails the options' checks, one phrase each.
 const failures = (report, options) => {
-  if (report.error) return [`three.js cannot load it: ${report.error}`];
+  if (report.error) return [`not rendered: ${report.error}`];
   const found = [
     ...report.trouble.map((t) => `the page reported: ${t}`),
     ...report.colours.filter((c) => !c.present).map((c) => `${c.name} (${c.rgb.join(',')}) covers ${c.pixels} pixels, fewer than ${options.minPixels}`),
