@@ -5,8 +5,7 @@
 const kGlbMagic = 0x46546c67; // "glTF"
 const kArrayBuffer = 34962;
 const kElementArrayBuffer = 34963;
-const kFloat = 5126;
-const kUnsignedShort = 5123;
+const kComponentTypes = new Map([[Float32Array, 5126], [Uint16Array, 5123], [Uint32Array, 5125]]);
 const kTriangles = 4;
 const kLines = 1;
 
@@ -111,11 +110,12 @@ export class GlbBuilder {
     return this.json.bufferViews.push(view) - 1;
   }
 
-  // A float VEC3 accessor (with its bounds, which POSITION needs) or an index accessor.
+  // A float VEC3 accessor (with its bounds, which POSITION needs) or an index accessor
+  // (Uint16Array or Uint32Array).
   addAccessor(typed, { type = 'VEC3', target } = {}) {
     const width = { SCALAR: 1, VEC3: 3 }[type];
     const accessor = {
-      bufferView: this.addView(typed, target), componentType: typed instanceof Float32Array ? kFloat : kUnsignedShort,
+      bufferView: this.addView(typed, target), componentType: kComponentTypes.get(typed.constructor),
       count: typed.length / width, type, ...(typed instanceof Float32Array ? minMax(typed, width) : {}),
     };
     return this.json.accessors.push(accessor) - 1;
