@@ -22,7 +22,7 @@
 // exit 0: every file loaded and passed every check; 1: one did not; 2: usage; 77: Chromium,
 // playwright-core or three is missing (apt-get install chromium; npm ci --prefix viewer).
 // As a module, renderer.mjs's openRenderer() renders many files in one browser.
-import { kDefaults, openRenderer } from './renderer.mjs';
+import { kDefaults, openRenderer, problemsOf } from './renderer.mjs';
 import { srgbOf } from './glb_writer.mjs';
 
 const kCounts = ['meshes', 'instancedMeshes', 'instances', 'lineSets', 'segments', 'triangles', 'points'];
@@ -72,18 +72,6 @@ const parse = (args) => {
   return options;
 };
 
-// Returns what in report fails the options' checks, one phrase each.
-const failures = (report, options) => {
-  if (report.error) return [`not rendered: ${report.error}`];
-  const found = [
-    ...report.trouble.map((t) => `the page reported: ${t}`),
-    ...report.colours.filter((c) => !c.present).map((c) => `${c.name} (${c.rgb.join(',')}) covers ${c.pixels} pixels, fewer than ${options.minPixels}`),
-    ...Object.entries(options.expect).filter(([key, n]) => report[key] !== n).map(([key, n]) => `${key} is ${report[key]}, not ${n}`),
-  ];
-  if (options.framed && report.edgePixels) found.push(`${report.edgePixels} pixels of shapes lie on the picture's edge`);
-  return found;
-};
-
 const summary = (report) => `${report.meshes} meshes (${report.instancedMeshes} instanced, ${report.instances} instances), `
   + `${report.lineSets} line sets, ${report.triangles} triangles; `
   + `${report.colours.map((c) => `${c.name} ${c.pixels} px`).join(', ') || 'no colours asked'}`;
@@ -95,7 +83,7 @@ const main = async () => {
   try {
     for (const file of options.files) {
       const report = await renderer.render(file, options);
-      const found = failures(report, options);
+      const found = problemsOf(report, options);
       failed ||= found.length > 0;
       if (options.json) console.log(JSON.stringify(report));
       console.log(found.length ? `FAIL ${file}: ${found.join('; ')}` : `ok ${file}: ${summary(report)}`);

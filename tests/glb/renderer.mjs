@@ -4,6 +4,19 @@
 // lighting); the pixels of the colours asked for are counted, and the loader's meshes and
 // instances reported. A lit picture can be kept as a PNG. tests/glb/render.mjs is its
 // command line.
+//
+//   const renderer = await openRenderer();        // exits 77 when Chromium or a package is missing
+//   const report = await renderer.render('x.glb', { colours: [{ name: 'C', rgb: [128, 128, 128] }] });
+//   assert.deepEqual(problemsOf(report, { expect: { instances: 3 }, framed: true }), []);
+//   await renderer.close();
+// render's options (kDefaults gives the rest): colours [{ name, rgb: sRGB 0-255 }], width,
+// height, tolerance (per channel), minPixels, background (sRGB), fit (frame the bounding box,
+// not the file's camera), png (a path: keep the lit picture there).
+// The report: { file, camera: 'file' | 'fitted', meshes, instancedMeshes, instances,
+// lineSets, segments, triangles, points, materials: [{ name, colour }], drawCalls, width,
+// height, colours: [{ name, rgb, pixels, present }], otherPixels (neither background nor an
+// asked colour), edgePixels (shapes on the picture's edge), trouble (page errors) }, or
+// { file, error, trouble } when the file did not load or has no camera (and fit is false).
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -70,6 +83,22 @@ export const countColours = (shot, colours, { background, tolerance }) => {
     }
   }
   return { pixels, other, edge };
+};
+
+// Returns what in report fails the checks of options, one phrase each (none when it passes):
+// not rendered, anything the page reported, a colour of options.colours covering fewer than
+// minPixels pixels, a count other than options.expect says ({ meshes: 3, ... }),
+// and with options.framed, shapes on the picture's edge.
+export const problemsOf = (report, options = {}) => {
+  const { minPixels, expect = {}, framed = false } = { ...kDefaults, ...options };
+  if (report.error) return [`not rendered: ${report.error}`];
+  const found = [
+    ...report.trouble.map((t) => `the page reported: ${t}`),
+    ...report.colours.filter((c) => !c.present).map((c) => `${c.name} (${c.rgb.join(',')}) covers ${c.pixels} pixels, fewer than ${minPixels}`),
+    ...Object.entries(expect).filter(([key, n]) => report[key] !== n).map(([key, n]) => `${key} is ${report[key]}, not ${n}`),
+  ];
+  if (framed && report.edgePixels) found.push(`${report.edgePixels} pixels of shapes lie on the picture's edge`);
+  return found;
 };
 
 // Starts Chromium (skipping the run, exit 77, when it or the npm packages are missing);
