@@ -128,7 +128,8 @@ const shortMessage = (error) => {
 };
 
 // Whether the scene X_ITE shows has anything in it: a world of only a Viewpoint and a
-// Background (a conversion that found no atoms) has an empty bounding box.
+// Background (no atom drawn: every element letter named no element), or a glTF binary
+// of only a camera, has an empty bounding box.
 const hasShapes = (browser) => {
   const box = browser.getActiveLayer()?.getBBox(new X3D.Box3());
   return Boolean(box) && !box.isEmpty() && !box.size.equals(new X3D.Vector3(0, 0, 0));
@@ -170,7 +171,7 @@ const show = async () => {
     document.getElementById('size').textContent = sizeText;
     if (refusal) return status('error', `Refused ${world}: ${refusal}.`);
     const browser = await showScene(load, url);
-    if (!hasShapes(browser)) return status('error', `Nothing to show in ${world}: it holds no shape (no atoms were converted).`);
+    if (!hasShapes(browser)) return status('error', `Nothing to show in ${world}: it holds no shape (no atom was drawn).`);
     fitButton(browser);
     if (params.get('fit') === '1') browser.viewAll(0);
     return status('ready', '');
