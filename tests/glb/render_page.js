@@ -6,6 +6,7 @@ import * as THREE from 'three';
 import { GLTFLoader } from 'three/addons/loaders/GLTFLoader.js';
 
 let renderer;
+let pictureRenderer;
 let scene;
 let camera;
 const litMaterials = new Map();
@@ -62,14 +63,22 @@ const cameraSeeing = (box, aspect) => {
   return fitted;
 };
 
-// Loads the GLB at url into a canvas of width x height; resolves to { counts, camera }:
-// camera 'file' (the file's first camera, its aspect ratio set to the canvas's) or
-// 'fitted'. Rejects when the file has no camera and fit is false, or does not load.
-window.loadGlb = async (url, { width, height, fit, background }) => {
-  const canvas = document.querySelector('canvas');
-  renderer = new THREE.WebGLRenderer({ canvas, antialias: false, preserveDrawingBuffer: true });
-  renderer.setPixelRatio(1);
-  renderer.setSize(width, height, false);
+// A renderer on the canvas of id, width x height pixels, with multisampling or without
+// (without, no pixel blends two colours).
+const rendererOn = (id, { width, height, antialias }) => {
+  const made = new THREE.WebGLRenderer({ canvas: document.getElementById(id), antialias, preserveDrawingBuffer: true });
+  made.setPixelRatio(1);
+  made.setSize(width, height, false);
+  return made;
+};
+
+// Loads the GLB at url for the canvas #counts (and, with picture, #picture) of width x
+// height; resolves to { counts, camera }: camera 'file' (the file's first camera, its aspect
+// ratio set to the canvas's) or 'fitted'. Rejects when the file has no camera and fit is
+// false, or does not load.
+window.loadGlb = async (url, { width, height, fit, background, picture }) => {
+  renderer = rendererOn('counts', { width, height, antialias: false });
+  if (picture) pictureRenderer = rendererOn('picture', { width, height, antialias: true });
   const gltf = await new GLTFLoader().loadAsync(url);
   scene = new THREE.Scene();
   scene.background = new THREE.Color().setRGB(...background.map((c) => c / 255), THREE.SRGBColorSpace);
@@ -85,11 +94,12 @@ window.loadGlb = async (url, { width, height, fit, background }) => {
     camera.aspect = width / height;
     camera.updateProjectionMatrix();
   }
-  // A light at the camera, as a viewer's headlight, and a dim one from all round.
-  scene.add(new THREE.HemisphereLight(0xffffff, 0x444444, 1.5));
-  const headlight = new THREE.DirectionalLight(0xffffff, 2.5);
+  // A light from above the camera's left shoulder, so that the shapes look round, and a
+  // dim one from all round.
+  scene.add(new THREE.HemisphereLight(0xffffff, 0x444444, 0.9));
+  const headlight = new THREE.DirectionalLight(0xffffff, 3);
   camera.add(headlight);
-  headlight.position.set(0, 0, 1);
+  headlight.position.set(-0.5, 0.7, 1);
   headlight.target.position.set(0, 0, -1);
   camera.add(headlight.target);
   if (!camera.parent) scene.add(camera);
@@ -100,10 +110,12 @@ window.loadGlb = async (url, { width, height, fit, background }) => {
   return { counts: countsOf(), camera: source };
 };
 
-// Draws the loaded scene lit or unlit; resolves to the draw calls of that frame.
+// Draws the loaded scene unlit on #counts, or lit and smoothed on #picture; resolves to the
+// draw calls of that frame.
 window.drawGlb = async (lit) => {
   eachDrawn((object) => { object.material = (lit ? litMaterials : unlitMaterials).get(object); });
-  renderer.render(scene, camera);
+  const drawing = lit ? pictureRenderer : renderer;
+  drawing.render(scene, camera);
   await new Promise((done) => requestAnimationFrame(done));
-  return renderer.info.render.calls;
+  return drawing.info.render.calls;
 };

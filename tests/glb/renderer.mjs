@@ -2,7 +2,7 @@
 // loopback server for any number of files. Each file is loaded, framed with its own camera
 // and drawn unlit (so that a shape's pixels are its material's colour exactly, whatever the
 // lighting); the pixels of the colours asked for are counted, and the loader's meshes and
-// instances reported. A lit picture can be kept as a PNG. tests/glb/render.mjs is its
+// instances reported. A lit, smoothed picture can be kept as a PNG. tests/glb/render.mjs is its
 // command line.
 //
 //   const renderer = await openRenderer();        // exits 77 when Chromium or a package is missing
@@ -29,7 +29,7 @@ const kPage = `<!DOCTYPE html>
 <style>html, body { margin: 0; background: #000; } canvas { display: block; }</style>
 <script type="importmap">{ "imports": { "three": "/three/build/three.module.js", "three/addons/": "/three/examples/jsm/" } }</script>
 <script type="module" src="/render_page.js"></script>
-</head><body><canvas></canvas></body></html>`;
+</head><body><canvas id="counts"></canvas><canvas id="picture"></canvas></body></html>`;
 const kTypes = { '.js': 'text/javascript', '.html': 'text/html', '.glb': 'model/gltf-binary' };
 
 export const kDefaults = { width: 400, height: 300, tolerance: 6, minPixels: 20, background: [0, 0, 0], fit: false };
@@ -103,7 +103,7 @@ export const problemsOf = (report, options = {}) => {
 
 // Starts Chromium (skipping the run, exit 77, when it or the npm packages are missing);
 // resolves to { render(file, options) -> report, close() }. render never throws for a file
-// that does not load: its report then holds error.
+// that does not load or brings the page down: its report then holds error.
 export const openRenderer = async () => {
   if (!fs.existsSync(path.join(kThreeDir, 'examples', 'jsm', 'loaders', 'GLTFLoader.js'))) {
     skip('three is missing; run: npm ci --prefix viewer');
@@ -122,22 +122,24 @@ export const openRenderer = async () => {
       await page.waitForFunction(() => typeof window.loadGlb === 'function', null, { timeout: 30000 });
       const { width, height, fit, background } = settings;
       const loaded = await page.evaluate(([url, args]) => window.loadGlb(url, args).catch((error) => ({ error: String(error?.message ?? error) })),
-        [server.add(file), { width, height, fit, background }]);
+        [server.add(file), { width, height, fit, background, picture: Boolean(settings.png) }]);
       if (loaded.error) return { file, error: loaded.error, trouble };
-      const canvas = page.locator('canvas');
       const drawCalls = await page.evaluate(() => window.drawGlb(false));
-      const counted = countColours(decodePng(await canvas.screenshot()), colours, settings);
+      const counted = countColours(decodePng(await page.locator('#counts').screenshot()), colours, settings);
       if (settings.png) {
         await page.evaluate(() => window.drawGlb(true));
-        fs.writeFileSync(settings.png, await canvas.screenshot());
+        fs.writeFileSync(settings.png, await page.locator('#picture').screenshot());
       }
       return {
         file, camera: loaded.camera, ...loaded.counts, drawCalls, width, height,
         colours: colours.map((colour, i) => ({ ...colour, pixels: counted.pixels[i], present: counted.pixels[i] >= settings.minPixels })),
         otherPixels: counted.other, edgePixels: counted.edge, trouble,
       };
+    } catch (error) {
+      // The page itself gave out (a crash when the file outgrows its memory, say).
+      return { file, error: `the page failed: ${String(error?.message ?? error).split('\n')[0]}`, trouble };
     } finally {
-      await page.close();
+      await page.close().catch(() => {});
     }
   };
   return { render, close: async () => { await server.close(); await browser.close(); } };
