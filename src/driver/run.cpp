@@ -1,15 +1,20 @@
 #include "driver/run.h"
 
-#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <optional>
 #include <ostream>
 #include <string_view>
 
 #include "driver/command_line.h"
 #include "driver/converter.h"
+#include "driver/display_mode.h"
 #include "driver/output_format.h"
 #include "driver/status.h"
-#include "process/stop_signals.h"
 #include "driver/version.h"
+#include "output/output_target.h"
+#include "process/stop_signals.h"
 #include "scene/display_mode.h"
 
 namespace molworld {
@@ -55,15 +60,43 @@ bool onlyArgument(int argc, const char* const* argv, std::string_view word) {
   return argc == 2 && argv[1] == word;
 }
 
+// Opens /dev/null on standard input, output and error where they are
+// closed: otherwise the first file the run opens would take that number,
+// and the console's lines would land in the world. Returns whether
+// standard output was open.
+bool plugClosedStandardFiles() {
+  bool outputOpen = ::fcntl(STDOUT_FILENO, F_GETFD) >= 0;
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) >= 0) continue;
+    int plug = ::open("/dev/null", O_RDWR);
+    if (plug >= 0 && plug != fd) {
+      ::dup2(plug, fd);
+      ::close(plug);
+    }
+  }
+  return outputOpen;
+}
+
+// The result message and the closing lines; returns the exit code.
+int finish(std::ostream& console, ConversionStatus status) {
+  console << resultMessage(status) << std::endl;
+  console << kReportHead << '\t' << kFirstContact << " or" << '\n' << '\t' << kSecondContact << '\n' << std::flush;
+  return exitCode(status);
+}
+
 }  // namespace
 
-int runMolworld(int argc, const char* const* argv, std::ostream& console) {
+int runMolworld(int argc, const char* const* argv, std::ostream& out, std::ostream& errors) {
+  const bool outputOpen = plugClosedStandardFiles();
   if (onlyArgument(argc, argv, "--version")) {
-    console << "molworld " << kVersion << '\n' << std::flush;
+    out << "molworld " << kVersion << '\n' << std::flush;
     return 0;
   }
-  console << kBannerHead << kVersion << kBannerTail;
   CommandLine line = parseCommandLine(argc, argv);
+  const bool toStandardOutput = line.arguments.size() >= 3 && namesStandardOutput(line.arguments[1]);
+  // A world on standard output has it to itself: the console goes to errors.
+  std::ostream& console = toStandardOutput ? errors : out;
+  console << kBannerHead << kVersion << kBannerTail;
   if (line.error.empty() && line.arguments.size() < 3) {
     console << kUsageHead << (argc > 0 ? argv[0] : "") << kUsageTail << std::flush;
     return onlyArgument(argc, argv, "--help") || onlyArgument(argc, argv, "-h") ? 0 : 1;
@@ -75,21 +108,22 @@ int runMolworld(int argc, const char* const* argv, std::ostream& console) {
     console << line.error << std::endl;
     return 2;
   }
+  // An unknown mode is refused before anything is read or written.
+  const std::optional<int> displayMode = parseDisplayMode(line.arguments[2].c_str());
+  if (!displayMode) return finish(console, kUnknownMode);
+  // A world for a standard output that was closed would go nowhere.
+  if (!outputOpen && toStandardOutput) return finish(console, kOutputTrouble);
   installStopHandlers();
   ConversionStatus status;
   {
-    const int displayMode = std::atoi(line.arguments[2].c_str());
-    Converter converter(line.arguments[0].c_str(), console, drawsBonds(displayMode));
+    Converter converter(line.arguments[0].c_str(), console, drawsBonds(*displayMode));
     converter.style.enableBackground();
     probeTextures(converter.style);
     converter.millimetresPerAngstrom = line.millimetresPerAngstrom;
-    converter.convert(line.arguments[1], displayMode, "w9");
+    converter.convert(line.arguments[1], *displayMode, "w9");
     status = converter.status;
-    console << resultMessage(status) << std::endl;
-    console << kReportHead << '\t' << kFirstContact << " or" << '\n' << '\t' << kSecondContact << '\n';
   }
-  console << std::flush;
-  return exitCode(status);
+  return finish(console, status);
 }
 
 }  // namespace molworld

@@ -35,7 +35,7 @@ class GlbWorld {
     const Point& eye = scene.camera.position;
     root_ = document_.addNode({{"name", "molecule"}, {"scale", {s, s, s}}});
     camera_ = document_.addNode({{"name", "camera"},
-                                 {"camera", document_.addCamera(Camera::kFieldOfView, kNearAngstroms * s)},
+                                 {"camera", document_.addCamera(kFieldOfView, kNearAngstroms * s)},
                                  {"translation", translation({eye.x * s, eye.y * s, eye.z * s})}});
   }
 

@@ -2,9 +2,9 @@
 
 namespace molworld {
 
-// The sums are of floats, as the box is; the halving widens them to double.
 Camera viewpointCamera(const Molecule& m) {
-  return {{(m.minX + m.maxX) * 0.5, (m.minY + m.maxY) * 0.5, m.maxZ * 2.5}};
+  ViewPosition at = viewpointPosition(m.box());
+  return {{at.x, at.y, at.z}};
 }
 
 }  // namespace molworld

@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kHeader = "#VRML V2.0 utf8\n";
 constexpr const char* kViewpointHead = "Viewpoint {\n";
-// "\tposition 5.000000 2.000000 20.000000\n"
+// "\tposition 5.000000 2.000000 55.601822\n"
 constexpr const char* kViewpointPosition = "\tposition %f %f %f\n";
 constexpr const char* kViewpointTail =
     "\tdescription \"VRML representation of a PDB file.\"\n"
@@ -24,8 +24,7 @@ constexpr const char* kFrontUrl = "\tfrontUrl \"%s\"";
 constexpr const char* kBackUrl = "\tbackUrl \"%s\"";
 constexpr const char* kRightUrl = "\trightUrl \"%s\"";
 constexpr const char* kLeftUrl = "\tleftUrl \"%s\"";
-constexpr const char* kSkyColor =
-    "\tskyColor [ %f %f %f, %f %f %f, %f %f %f, %f %f %f, %f %f %f, %f %f %f ]";
+constexpr const char* kSkyColor = "\tskyColor [ %f %f %f, %f %f %f, %f %f %f, %f %f %f, %f %f %f, %f %f %f ]";
 constexpr const char* kSkyAngle = "\tskyAngle [ %f, %f, %f, %f, %f ]";
 constexpr const char* kGroundColor = "\tgroundColor [ %f %f %f, %f %f %f, %f %f %f ]";
 constexpr const char* kGroundAngle = "\tgroundAngle [ %f, %f ]";

@@ -7,6 +7,7 @@
 
 #include "driver/converter.h"
 #include "mesh/rotation.h"
+#include "molecule/viewpoint.h"
 #include "support/glb_reader.h"
 #include "support/test_support.h"
 #include "support/world_check.h"
@@ -81,8 +82,11 @@ TEST_F(GlbWriterTest, OneSphereMeshPerElementPlacedByANodePerAtom) {
   EXPECT_EQ(j["nodes"][0]["scale"], json({0.01, 0.01, 0.01}));
   const json& camera = j["nodes"][1];
   EXPECT_EQ(camera["camera"], 0);
-  EXPECT_NEAR(camera["translation"][0].get<double>(), 0.0075, 1e-9);
-  EXPECT_NEAR(camera["translation"][2].get<double>(), 0.075, 1e-9);
+  ViewPosition eye = viewpointPosition(converter.molecule->box());
+  EXPECT_NEAR(camera["translation"][0].get<double>(), eye.x * 0.01, 1e-7);
+  EXPECT_NEAR(camera["translation"][1].get<double>(), eye.y * 0.01, 1e-7);
+  EXPECT_NEAR(camera["translation"][2].get<double>(), eye.z * 0.01, 1e-7);
+  EXPECT_GT(eye.z, 3);
   EXPECT_EQ(j["scenes"][0]["nodes"], json({0, 1}));
 }
 

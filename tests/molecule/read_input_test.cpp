@@ -5,6 +5,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <map>
 #include <sstream>
 
 #include "driver/converter.h"
@@ -54,13 +55,24 @@ ThreePasses threePasses(const fs::path& path, const Molecule& loaded) {
     for (int group = Covalent; group <= SaltBridge; ++group)
       for (std::int32_t& slot : copy.atoms[i].bonds[group]) slot = kEmptySlot;
   }
+  // A CONECT serial names the first atom record that carries it.
+  std::map<std::int32_t, std::int32_t> indexOfSerial;
+  for (std::size_t i = 0; i < result.atomRecords.size(); ++i)
+    indexOfSerial.emplace(serialField(result.atomRecords[i], kSerial), std::int32_t(i));
+  auto atomOf = [&](std::string_view line, Column column) {
+    auto found = indexOfSerial.find(serialField(line, column));
+    return found == indexOfSerial.end() || found->first == kNoSerial ? -1 : found->second;
+  };
   for (const std::string& line : readingFromTheStart(path, false)) {
     if (classify(line) != RecordKind::Conect) continue;
-    std::int32_t own = integerField(line, kConectOwnSerial) - 1;
+    std::int32_t own = atomOf(line, kConectOwnSerial);
     if (own < 0 || own >= copy.atomCount) continue;
-    for (Column c : kConectBonded) copy.addConectBond(Covalent, line, c.start, own);
-    for (Column c : kConectHydrogenBonded) copy.addConectBond(HydrogenBond, line, c.start, own);
-    for (Column c : kConectSaltBridged) copy.addConectBond(SaltBridge, line, c.start, own);
+    auto add = [&](BondKind group, Column c) {
+      if (line.size() >= c.start + c.width) copy.addListedBond(group, own, atomOf(line, c));
+    };
+    for (Column c : kConectBonded) add(Covalent, c);
+    for (Column c : kConectHydrogenBonded) add(HydrogenBond, c);
+    for (Column c : kConectSaltBridged) add(SaltBridge, c);
   }
   result.bonds = testing::bondTable(copy);
   return result;
@@ -88,14 +100,14 @@ TEST(ReadInput, OneReadingFindsWhatThreeFound) {
   // The edges of the reading: a piece of a long line that is an atom or
   // CONECT record, NUL bytes, END with its line end (no stop), CONECT
   // records before the atoms and after the stop, naming atoms or not.
-  std::string nul = atomLine(" N  ", 1, 1, 1);
+  std::string nul = atomLine(" N  ", 1, 1, 1, "ATOM  ", 3);
   nul[40] = '\0';
   std::string edges =
-      "CONECT    2    1\n" + atomLine(" C  ", 0, 0, 0) + "REMARK" + std::string(143, ' ') +
-      atomLine(" C  ", 1.4, 0, 0) + nul + "END\n" + atomLine(" O  ", 2.5, 0, 0) +
-      std::string("\0ATOM  \n", 8) + "END" + std::string(77, ' ') + "\n" + atomLine(" S  ", 3, 0, 0) +
-      "CONECT    1    3    4\nCONECT    9    1\nCONECT    4    2\n" + "REMARK" + std::string(143, ' ') +
-      "CONECT    3    1    2                                       4\n";
+      "CONECT    2    1\n" + atomLine(" C  ", 0, 0, 0, "ATOM  ", 1) + "REMARK" + std::string(143, ' ') +
+      atomLine(" C  ", 1.4, 0, 0, "ATOM  ", 2) + nul + "END\n" + atomLine(" O  ", 2.5, 0, 0, "ATOM  ", 4) +
+      std::string("\0ATOM  \n", 8) + "END" + std::string(77, ' ') + "\n" +
+      atomLine(" S  ", 3, 0, 0, "ATOM  ", 9) + "CONECT    1    3    4\nCONECT    9    1\nCONECT    4    2\n" +
+      "REMARK" + std::string(143, ' ') + "CONECT    3    1    2                                       4\n";
   testing::TempDir dir;
   testing::writeFile(dir / "edges.pdb", edges);
   testing::writeGzipFile(dir / "edges.pdb.gz", edges);

@@ -11,7 +11,7 @@
 namespace molworld {
 class Converter;
 class Molecule;
-}
+}  // namespace molworld
 
 namespace molworld::testing {
 
