@@ -50,7 +50,11 @@ std::optional<double> plainDecimal(std::string_view text) {
 }
 
 // The field up to the line's end.
-std::string_view withinLine(std::string_view part) { return part.substr(0, part.find_first_of("\r\n")); }
+std::string_view withinLine(std::string_view part) {
+  std::size_t size = 0;
+  while (size < part.size() && part[size] != '\n' && part[size] != '\r') ++size;
+  return part.substr(0, size);
+}
 
 std::string_view trimmed(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
