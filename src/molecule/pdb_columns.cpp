@@ -130,6 +130,8 @@ std::string_view trimmedField(std::string_view line, Column column) {
 RecordKind classify(std::string_view line) {
   if (line.starts_with("ATOM  ") || line.starts_with("HETATM")) return RecordKind::Atom;
   if (line.starts_with("CONECT")) return RecordKind::Conect;
+  if (line.starts_with("HELIX ")) return RecordKind::Helix;
+  if (line.starts_with("SHEET ")) return RecordKind::Sheet;
   if (line == "END" || line.starts_with("END ") || line.starts_with("ENDMDL")) return RecordKind::Stop;
   return RecordKind::Other;
 }

@@ -42,8 +42,25 @@ constexpr Column kConectHydrogenBonded[] = {
 // Salt-bridged atoms: columns 42-46, then 57-61.
 constexpr Column kConectSaltBridged[] = {{41, kSerialWidth}, {56, kSerialWidth}};
 
+// HELIX records: the first and last residue (chain, number, insertion
+// code) and the helix class.
+constexpr Column kHelixFirstChain{19, 1};      // column 20
+constexpr Column kHelixFirstNumber{21, 4};     // columns 22-25
+constexpr Column kHelixFirstInsertion{25, 1};  // column 26
+constexpr Column kHelixLastChain{31, 1};       // column 32
+constexpr Column kHelixLastNumber{33, 4};      // columns 34-37
+constexpr Column kHelixLastInsertion{37, 1};   // column 38
+constexpr Column kHelixClass{38, 2};           // columns 39-40
+// SHEET records: the first and last residue of the strand.
+constexpr Column kStrandFirstChain{21, 1};      // column 22
+constexpr Column kStrandFirstNumber{22, 4};     // columns 23-26
+constexpr Column kStrandFirstInsertion{26, 1};  // column 27
+constexpr Column kStrandLastChain{32, 1};       // column 33
+constexpr Column kStrandLastNumber{33, 4};      // columns 34-37
+constexpr Column kStrandLastInsertion{37, 1};   // column 38
+
 // What a line of PDB text is, as far as molworld cares.
-enum class RecordKind { Atom, Conect, Stop, Other };
+enum class RecordKind { Atom, Conect, Stop, Helix, Sheet, Other };
 
 // The part of line inside the field; shorter (or empty) past the line's end.
 std::string_view field(std::string_view line, Column column);
@@ -64,7 +81,8 @@ std::int32_t serialField(std::string_view line, Column column);
 std::string_view trimmedField(std::string_view line, Column column);
 
 // Atom records start "ATOM  " or "HETATM"; stop lines are exactly "END",
-// or start "END " or "ENDMDL" ("END" followed by its line end is no stop).
+// or start "END " or "ENDMDL" ("END" followed by its line end is no stop);
+// "HELIX " and "SHEET " start the secondary structure records.
 RecordKind classify(std::string_view line);
 
 }  // namespace molworld
