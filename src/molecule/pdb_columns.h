@@ -42,22 +42,18 @@ constexpr Column kConectHydrogenBonded[] = {
 // Salt-bridged atoms: columns 42-46, then 57-61.
 constexpr Column kConectSaltBridged[] = {{41, kSerialWidth}, {56, kSerialWidth}};
 
-// HELIX records: the first and last residue (chain, number, insertion
-// code) and the helix class.
-constexpr Column kHelixFirstChain{19, 1};      // column 20
-constexpr Column kHelixFirstNumber{21, 4};     // columns 22-25
-constexpr Column kHelixFirstInsertion{25, 1};  // column 26
-constexpr Column kHelixLastChain{31, 1};       // column 32
-constexpr Column kHelixLastNumber{33, 4};      // columns 34-37
-constexpr Column kHelixLastInsertion{37, 1};   // column 38
-constexpr Column kHelixClass{38, 2};           // columns 39-40
+// A residue named in a record: its chain, number and insertion code.
+struct ResidueColumns {
+  Column chain, number, insertion;
+};
+
+// HELIX records: the first and last residue, and the helix class.
+constexpr ResidueColumns kHelixFirst{{19, 1}, {21, 4}, {25, 1}};  // columns 20, 22-25, 26
+constexpr ResidueColumns kHelixLast{{31, 1}, {33, 4}, {37, 1}};   // columns 32, 34-37, 38
+constexpr Column kHelixClass{38, 2};                              // columns 39-40
 // SHEET records: the first and last residue of the strand.
-constexpr Column kStrandFirstChain{21, 1};      // column 22
-constexpr Column kStrandFirstNumber{22, 4};     // columns 23-26
-constexpr Column kStrandFirstInsertion{26, 1};  // column 27
-constexpr Column kStrandLastChain{32, 1};       // column 33
-constexpr Column kStrandLastNumber{33, 4};      // columns 34-37
-constexpr Column kStrandLastInsertion{37, 1};   // column 38
+constexpr ResidueColumns kStrandFirst{{21, 1}, {22, 4}, {26, 1}};  // columns 22, 23-26, 27
+constexpr ResidueColumns kStrandLast{{32, 1}, {33, 4}, {37, 1}};   // columns 33, 34-37, 38
 
 // What a line of PDB text is, as far as molworld cares.
 enum class RecordKind { Atom, Conect, Stop, Helix, Sheet, Other };

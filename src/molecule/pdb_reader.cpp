@@ -66,10 +66,6 @@ void Molecule::readAtomRecord(std::string_view line, Atom& atom) {
 
 namespace {
 
-struct ResidueColumns {
-  Column chain, number, insertion;
-};
-
 ResidueId residueOf(std::string_view line, const ResidueColumns& columns) {
   ResidueId residue;
   residue.chain.assign(trimmedField(line, columns.chain));
@@ -89,12 +85,12 @@ SecondaryRange secondaryRecord(std::string_view line) {
   SecondaryRange range;
   if (classify(line) == RecordKind::Helix) {
     range.helixClass = helixClass(line);
-    range.first = residueOf(line, {kHelixFirstChain, kHelixFirstNumber, kHelixFirstInsertion});
-    range.last = residueOf(line, {kHelixLastChain, kHelixLastNumber, kHelixLastInsertion});
+    range.first = residueOf(line, kHelixFirst);
+    range.last = residueOf(line, kHelixLast);
   } else {
     range.kind = SecondaryKind::Strand;
-    range.first = residueOf(line, {kStrandFirstChain, kStrandFirstNumber, kStrandFirstInsertion});
-    range.last = residueOf(line, {kStrandLastChain, kStrandLastNumber, kStrandLastInsertion});
+    range.first = residueOf(line, kStrandFirst);
+    range.last = residueOf(line, kStrandLast);
   }
   return range;
 }
