@@ -146,6 +146,7 @@ void Converter::dropAtoms() {
   m.atoms.reset();
   m.atomCount = 0;
   m.maxX = m.maxY = m.maxZ = m.minX = m.minY = m.minZ = 0;
+  m.secondaryStructure.clear();
 }
 
 // Each format its own sink: gzip for VRML, the bytes as they stand for GLB
