@@ -66,7 +66,7 @@ class GlbWorld {
     int mesh, group;
   };
   template <class Make>
-  const KindNodes& kindNodes(std::map<int, KindNodes>& made, int kind, const char* name, const Rgb& color,
+  const KindNodes& kindNodes(std::map<int, KindNodes>& made, int kind, const std::string& name, const Rgb& color,
                              Make makeMesh) {
     auto found = made.find(kind);
     if (found != made.end()) return found->second;

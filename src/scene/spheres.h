@@ -1,5 +1,6 @@
 #pragma once
 // Atoms as spheres: one per atom in table order, each of its element's kind.
+#include <string>
 #include <vector>
 
 #include "molecule/molecule.h"
@@ -10,7 +11,7 @@ namespace molworld {
 
 // The sphere shared by every atom of one element.
 struct SphereKind {
-  const char* name;  // the element letter, as the element table names it
+  std::string name;  // the element's symbol in its usual case: "C", "Zn"
   Appearance appearance;
   float radius;
 };
@@ -23,18 +24,22 @@ struct PlacedSphere {
 constexpr int kNoSphere = -1;
 
 struct SphereSet {
-  std::vector<SphereKind> kinds;      // by ClassicElement
+  // By ClassicElement, then every other element in the order of its first atom.
+  std::vector<SphereKind> kinds;
   std::vector<PlacedSphere> spheres;  // by atom, in table order
 };
 
 // The radius of the spheres of one set.
 struct SphereRadius {
-  // One radius for every element; 0: each element's own SPACEFILL radius.
+  // One radius for every element; 0: each element's own SPACEFILL radius
+  // (the six classic ones their own, every other element its covalent radius).
   float everyElement = 0;
 };
 
-// One entry per atom: atoms whose letter is none of C, N, O, H, P, S are
-// placed with kNoSphere. Never changes the molecule.
+// One entry per atom, drawn as its element (scene/drawn_element.h): a
+// classic element with the style's colour or image, any other in its CPK
+// colour; an atom whose letter names no element is placed with kNoSphere.
+// Never changes the molecule.
 SphereSet atomSpheres(const Molecule& molecule, const Style& style, SphereRadius radius);
 
 }  // namespace molworld

@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include "molecule/element.h"
+
 namespace molworld {
 
 Appearance Style::bondAppearance(int bondKind) const {
@@ -13,6 +15,11 @@ Appearance Style::bondAppearance(int bondKind) const {
       return {color, bondTextures[kind]};
   }
   return {color, nullptr};
+}
+
+Appearance Style::otherElementAppearance(int atomicNumber) const {
+  std::uint32_t color = elementData(atomicNumber).color;
+  return {{colorPart(color, 16), colorPart(color, 8), colorPart(color, 0)}, nullptr};
 }
 
 const char* Style::readablePath(const char* path) {

@@ -26,6 +26,9 @@ class Style {
   Appearance elementAppearance(int classicElement) const {
     return {elementColors[classicElement], elementTextures[classicElement]};
   }
+  // An element outside the six (by atomic number): its Jmol CPK colour,
+  // with no image.
+  Appearance otherElementAppearance(int atomicNumber) const;
   // A bond kind's colour, and the image of the first kind, in the order
   // Inferred, HydrogenBond, SaltBridge, Covalent, whose colour is exactly
   // that colour and whose image is set; none when no kind matches.

@@ -29,7 +29,7 @@ constexpr const char* kAtomTail = "\t]\n\ttranslation\t%f %f %f\n}\n";
 }  // namespace
 
 void writeSphereShape(OutputSink& out, const SphereKind& kind) {
-  out.print(kShapeHead, {kind.name});
+  out.print(kShapeHead, {std::string_view(kind.name)});
   writeAppearance(out, kind.appearance);
   out.print(kSphereGeometry, {kind.radius});
 }
@@ -37,7 +37,7 @@ void writeSphereShape(OutputSink& out, const SphereKind& kind) {
 void writeAtomSpheres(OutputSink& out, const SphereSet& set) {
   std::vector<bool> defined(set.kinds.size());
   std::vector<std::string> useLines;
-  for (const SphereKind& kind : set.kinds) useLines.push_back(kUseHead + std::string(kind.name) + kUseTail);
+  for (const SphereKind& kind : set.kinds) useLines.push_back(kUseHead + kind.name + kUseTail);
   for (const PlacedSphere& sphere : set.spheres) {
     out.write(kAtomHead);
     if (sphere.kind != kNoSphere) {

@@ -12,7 +12,7 @@ void writeSphereShape(OutputSink& out, const SphereKind& kind);
 
 // Writes one top-level Transform per placed sphere, in order; a sphere of
 // kNoSphere gets an empty children list. Each kind is defined in full at
-// its first sphere of the pass, then used by name.
+// its first sphere of the pass (DEF named by its symbol), then used by name.
 void writeAtomSpheres(OutputSink& out, const SphereSet& spheres);
 
 }  // namespace molworld

@@ -1,6 +1,7 @@
 // The GLB worlds of every file of ../shared/pdb in all four display modes, read by the
 // consumers our users run: Khronos' glTF-Validator must find no error and no warning, and
-// three.js's GLTFLoader in headless Chromium must draw them in the element colours of the
+// three.js's GLTFLoader in headless Chromium must draw them, seen from the file's own
+// camera, whole (no shape cut off at the picture's edge) and in the element colours of the
 // VRML world (drawn unlit, so that a pixel is its material's colour exactly): carbon in
 // the VRML world's grey, and nearly every pixel in the colour of one of the file's own
 // materials. A conversion that fails (a file without atoms) must leave no GLB or a valid
@@ -109,10 +110,11 @@ test('three.js draws every world in its element colours', async () => {
   const drawnWorlds = worlds.filter((w) => w.run.status === 0).map((w) => ({ ...w, json: jsonOf(w.glb) }))
     .filter((w) => hasExtent(w.json)).map((w) => ({ ...w, colours: materialColours(w.json) }));
   const problems = (await renderAll(drawnWorlds, async (world) => {
-    const report = await renderer.render(world.glb, { colours: world.colours, fit: true });
+    const report = await renderer.render(world.glb, { colours: world.colours });
     const where = `${world.input} ${kModes[world.mode]}`;
     if (report.error) return [`${where}: ${report.error}`];
     const found = report.trouble.map((t) => `${where}: ${t}`);
+    if (report.edgePixels) found.push(`${where}: the file's camera cuts ${report.edgePixels} pixels off at the edge`);
     const carbon = report.colours.find((c) => c.name === 'C');
     if (carbon && carbon.rgb.some((v, i) => Math.abs(v - kCarbon[i]) > 1)) found.push(`${where}: carbon is ${carbon.rgb.join(',')}`);
     const own = report.colours.reduce((sum, c) => sum + c.pixels, 0);

@@ -90,6 +90,19 @@ TEST_F(GlbWriterTest, OneSphereMeshPerElementPlacedByANodePerAtom) {
   EXPECT_EQ(j["scenes"][0]["nodes"], json({0, 1}));
 }
 
+TEST_F(GlbWriterTest, AnElementOutsideTheSixIsAMeshAndMaterialOfItsOwn) {
+  testing::placeAtoms(*converter.molecule, {{'C', 0, 0, 0}, {'n', 3, 0, 0}, {'n', 6, 0, 0}});
+  converter.molecule->atoms[1].atomicNumber = converter.molecule->atoms[2].atomicNumber = 30;
+  GlbParts parts = glb(Spacefill);
+  std::vector<json> zinc = groupNodes(parts, "Zn");
+  ASSERT_EQ(zinc.size(), 2u);
+  const json& primitive = parts.json["meshes"][zinc[0]["mesh"].get<int>()]["primitives"][0];
+  EXPECT_FLOAT_EQ(parts.json["accessors"][primitive["attributes"]["POSITION"].get<int>()]["max"][0].get<float>(), 1.22f);
+  const json& material = parts.json["materials"][primitive["material"].get<int>()];
+  EXPECT_EQ(material["name"], "Zn");
+  EXPECT_NEAR(material["pbrMetallicRoughness"]["baseColorFactor"][2].get<double>(), 0.4342, 1e-4);  // 0xB0
+}
+
 // Each cylinder node takes the unit tube's two ends to the two atoms, as
 // the VRML rotation lays its cylinder; a bond of no length has no node.
 TEST_F(GlbWriterTest, CylindersRunFromAtomToAtom) {

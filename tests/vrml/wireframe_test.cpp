@@ -256,6 +256,23 @@ TEST_F(WireframeTest, HalfDrawnAtOnceLeavesTheLineSetOfTheVisitedAtom) {
             lineSet(kCarbon, carbonSet, indexLines(9)) + lineSet(kNitrogen, nitrogenSet, indexLines(10)));
 }
 
+// An element outside the six draws its halves in a line set of its own,
+// in its CPK colour, after the six and before the CONECT sets; two atoms of
+// such elements that share a letter are still two elements.
+TEST_F(WireframeTest, OtherElementsHaveLineSetsOfTheirOwn) {
+  build({{" C", 0, 0, 0}, {"SE", 2, 0, 0}, {"MN", 5, 0, 0}, {"ZN", 6, 0, 0}, {" O", 8, 0, 0}},
+        {{0, Inferred, 1}, {2, Inferred, 3}, {0, Covalent, 4}, {1, Covalent, 3}});
+  const std::uint8_t numbers[] = {6, 34, 25, 30, 8};
+  for (int i = 0; i < 5; ++i) converter.molecule->atoms[i].atomicNumber = numbers[i];
+  converter.molecule->atoms[2].letter = converter.molecule->atoms[3].letter = 'n';  // as ZN and MN read
+  EXPECT_EQ(testing::worldBody(converter, Wireframe),
+            lineSet(kCarbon, {"0 0 0", "1 0 0"}, kOneIndexLine) +
+                lineSet("0.611765 0.478431 0.780392", {"5 0 0", "5.5 0 0"}, kOneIndexLine) +  // Mn, 25
+                lineSet("0.490196 0.501961 0.690196", {"6 0 0", "5.5 0 0"}, kOneIndexLine) +  // Zn, 30
+                lineSet("1.000000 0.631373 0.000000", {"2 0 0", "1 0 0"}, kOneIndexLine) +    // Se, 34
+                lineSet(kCovalent, {"0 0 0", "8 0 0", "2 0 0", "6 0 0"}, kTwoIndexLines));
+}
+
 // Points are written as a text stream in its default state writes the
 // float coordinates widened to double; midpoints are summed in double.
 TEST_F(WireframeTest, PointsInTheTextStreamForm) {
