@@ -175,6 +175,27 @@ test('glTF binary worlds of spheres, plain or instanced, or of lines load cleanl
   }));
 });
 
+test('molworld\'s own GLB of every display mode of the example loads cleanly and shows carbon, nitrogen and oxygen', async () => {
+  const haveSurf = Boolean(surf) && fs.existsSync(surf);
+  const folder = path.join(dir, 'glb-modes');
+  fs.mkdirSync(folder, { recursive: true });
+  if (haveSurf) fs.copyFileSync(surf, path.join(folder, 'surf'));
+  const frame = await glbBackground();
+  for (const { name, mode } of kModes.filter((m) => haveSurf || m.mode !== 4)) {
+    const { world, exitCode } = convert(molworld, kExample, folder, `1ubq-${name}.glb`, mode);
+    assert.equal(exitCode, 0, `molworld failed on ${name}`);
+    const shown = await view(world);
+    saveShot(`glb-1ubq-${name}`, shown.png);
+    assert.deepEqual(shown.trouble, [], `${name}: the page complained`);
+    const counts = countChangedColours(shown.shot, frame);
+    // Carbon's dark grey lines of one pixel, blended into the black behind a
+    // GLB world, are darker than any grey the count takes.
+    for (const colour of mode === 3 ? ['red', 'green'] : ['grey', 'red', 'green']) {
+      assert.ok(counts[colour] >= kMinimumPixels, `${name}: ${counts[colour]} ${colour} pixels, ${JSON.stringify(counts)}`);
+    }
+  }
+});
+
 // Four spheres on the x axis seen from (0 0 10): a grey DEF C, a USE C, a green DEF C
 // that re-defines the name, and a USE C after it. With the 45-degree field of view on the
 // smaller side of the canvas, x = k lies k * 0.1 / tan(22.5 deg) half-heights from the centre.
