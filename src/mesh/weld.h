@@ -1,7 +1,7 @@
 #pragma once
 // Triangle soups made indexed: corners of the same position and normal
 // become one vertex, and the triangles are ordered for the vertex cache
-// (meshoptimizer's vertex remap and Forsyth-style cache optimisation).
+// (meshoptimizer's vertex remap and its FIFO vertex-cache optimisation).
 #include <span>
 
 #include "mesh/triangle_mesh.h"
