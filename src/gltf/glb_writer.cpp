@@ -1,6 +1,7 @@
 #include "gltf/glb_writer.h"
 
 #include <cmath>
+#include <iterator>
 #include <deque>
 #include <map>
 
@@ -14,9 +15,28 @@
 namespace molworld {
 namespace {
 
-// Smooth at any size a screen shows an atom: 1280 faces a sphere.
-constexpr int kSphereSubdivisions = 3;
-constexpr int kTubeSegments = 24;
+// The finest spheres and tubes whose triangles, all atoms or all bonds
+// together, stay within a budget that a browser's software WebGL still
+// draws in seconds: 1280 faces a sphere for a small molecule, 320 from a
+// few thousand atoms, 80 (the coarsest) from tens of thousands, where each
+// atom is a few pixels; 24, 16 or 8 sides a tube likewise.
+constexpr std::size_t kTriangleBudget = 4'000'000;
+constexpr int kFinestSphere = 3;
+constexpr int kCoarsestSphere = 1;
+constexpr int kTubeSides[] = {24, 16, 8};
+
+int sphereSubdivisionsFor(std::size_t spheres) {
+  int subdivisions = kFinestSphere;
+  while (subdivisions > kCoarsestSphere && spheres * (std::size_t{20} << (2 * subdivisions)) > kTriangleBudget)
+    --subdivisions;
+  return subdivisions;
+}
+
+int tubeSidesFor(std::size_t tubes) {
+  for (int sides : kTubeSides)
+    if (tubes * 2 * std::size_t(sides) <= kTriangleBudget) return sides;
+  return kTubeSides[std::size(kTubeSides) - 1];
+}
 // The camera sees from a tenth of an angstrom on.
 constexpr double kNearAngstroms = 0.1;
 
@@ -79,11 +99,12 @@ class GlbWorld {
   void addSpheres() {
     const SphereSet& set = scene_.spheres;
     std::map<int, KindNodes> made;
+    const int subdivisions = sphereSubdivisionsFor(set.spheres.size());
     for (const PlacedSphere& sphere : set.spheres) {
       if (sphere.kind == kNoSphere || !finite(sphere.centre)) continue;
       const SphereKind& kind = set.kinds[sphere.kind];
       const KindNodes& nodes = kindNodes(made, sphere.kind, kind.name, kind.appearance.color,
-                                         [&] { return icosphere(kSphereSubdivisions, kind.radius); });
+                                         [&] { return icosphere(subdivisions, kind.radius); });
       document_.adopt(nodes.group, document_.addNode({{"mesh", nodes.mesh}, {"translation", translation(sphere.centre)}}));
     }
   }
@@ -92,11 +113,12 @@ class GlbWorld {
   void addCylinders() {
     const CylinderSet& set = scene_.cylinders;
     std::map<int, KindNodes> made;
+    const int sides = tubeSidesFor(set.cylinders.size());
     for (const PlacedCylinder& cylinder : set.cylinders) {
       if (!(cylinder.height > 0) || !std::isfinite(cylinder.height) || !finite(cylinder.centre)) continue;
       const CylinderKind& kind = set.kinds[cylinder.kind];
       const KindNodes& nodes = kindNodes(made, cylinder.kind, kind.name, kind.appearance.color,
-                                         [&] { return openTube(kTubeSegments, kind.radius); });
+                                         [&] { return openTube(sides, kind.radius); });
       Quaternion q = quaternionOf(cylinder.rotation);
       document_.adopt(nodes.group, document_.addNode({{"mesh", nodes.mesh},
                                                        {"translation", translation(cylinder.centre)},

@@ -103,6 +103,22 @@ TEST_F(GlbWriterTest, AnElementOutsideTheSixIsAMeshAndMaterialOfItsOwn) {
   EXPECT_NEAR(material["pbrMetallicRoughness"]["baseColorFactor"][2].get<double>(), 0.4342, 1e-4);  // 0xB0
 }
 
+// Spheres as fine as the molecule's size lets a browser draw them in
+// software: 1280 faces for a small molecule, 320, then 80 for the largest.
+TEST_F(GlbWriterTest, SpheresCoarserForLargerMolecules) {
+  const struct {
+    int atoms;
+    std::size_t faces;
+  } cases[] = {{300, 1280}, {5000, 320}, {20000, 80}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.atoms);
+    testing::placeAtoms(*converter.molecule, std::vector<testing::HandAtom>(std::size_t(c.atoms), {'C', 0, 0, 0}));
+    GlbParts parts = glb(Spacefill);
+    const json& primitive = parts.json["meshes"][0]["primitives"][0];
+    EXPECT_EQ(parts.json["accessors"][primitive["indices"].get<int>()]["count"].get<std::size_t>(), 3 * c.faces);
+  }
+}
+
 // Each cylinder node takes the unit tube's two ends to the two atoms, as
 // the VRML rotation lays its cylinder; a bond of no length has no node.
 TEST_F(GlbWriterTest, CylindersRunFromAtomToAtom) {
