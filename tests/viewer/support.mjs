@@ -23,10 +23,10 @@ export const onPath = (program) => {
   return '';
 };
 
-// Skips unless X_ITE is installed in viewer/node_modules.
+// Skips unless X_ITE and three.js are installed in viewer/node_modules.
 export const requireViewerPackages = () => {
-  if (!fs.existsSync(path.join(viewerDir, 'node_modules', 'x_ite', 'dist', 'x_ite.min.js'))) {
-    skip('viewer/node_modules is missing; run: npm ci --prefix viewer');
+  for (const file of [['x_ite', 'dist', 'x_ite.min.js'], ['three', 'build', 'three.module.js']]) {
+    if (!fs.existsSync(path.join(viewerDir, 'node_modules', ...file))) skip(`viewer/node_modules lacks ${file[0]}; run: npm ci --prefix viewer`);
   }
 };
 
