@@ -32,9 +32,10 @@ export const requireViewerPackages = () => {
 
 export const makeTempDir = () => fs.mkdtempSync(path.join(os.tmpdir(), 'molworld-viewer-'));
 
-// Starts viewer/server.mjs on world with a free port; resolves to { url, origin, pid, stop }.
-export const startServer = (world) => new Promise((resolve, reject) => {
-  const child = spawn(process.execPath, [path.join(viewerDir, 'server.mjs'), world, '0'],
+// Starts viewer/server.mjs (or the server.mjs of the viewer folder viewer) on world with a
+// free port; resolves to { url, origin, pid, stop }.
+export const startServer = (world, viewer = viewerDir) => new Promise((resolve, reject) => {
+  const child = spawn(process.execPath, [path.join(viewer, 'server.mjs'), world, '0'],
     { stdio: ['ignore', 'pipe', 'pipe'] });
   let out = '';
   let err = '';

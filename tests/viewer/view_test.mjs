@@ -372,8 +372,8 @@ test('a world from anywhere but this site is refused before anything is fetched'
   }
 });
 
-// Worlds that would run code in the page or fetch from elsewhere: each, if X_ITE ever read
-// it, would set window.molworldRan or ask for a file outside the server.
+// Worlds that would run code in the page or fetch from elsewhere: each, if X_ITE or three.js
+// ever read it, would set window.molworldRan or ask for a file outside the server.
 const kRun = 'function initialize() { window.molworldRan = true; }';
 const vrml = (text, gzip = false) => (gzip ? zlib.gzipSync(`#VRML V2.0 utf8\n${text}`) : `#VRML V2.0 utf8\n${text}`);
 const kGlb = moleculeGlb({ atoms: kThreeAtoms });
@@ -400,7 +400,7 @@ const kRefusedWorlds = [
     reason: /names a file or address outside it \(\/images\/0\/uri/,
   },
   {
-    // X_ITE reads every JSON chunk of a GLB: a second one would bring in its buffer.
+    // three.js takes the last JSON chunk of a GLB: a second one would bring in its buffer.
     name: 'GLB with a second JSON chunk',
     file: 'second-json.glb',
     bytes: glbContainer([...glbChunksOf(kGlb),
