@@ -37,15 +37,28 @@ const boundsOf = (root) => {
   return box.getBoundingSphere(new THREE.Sphere());
 };
 
-// A headlight (a light along the camera's line of sight, moving with it) and light from
-// all round.
-const addLights = (scene, camera) => {
+// The scene to draw: the file's shapes before the sky, lit by a headlight (a light along
+// camera's line of sight, moving with it) and by light from all round.
+const stagedScene = (shapes, camera) => {
+  const scene = new THREE.Scene();
+  scene.background = skyTexture();
   const headlight = new THREE.DirectionalLight(0xffffff, kHeadlight);
   // A directional light shines from its position (above, by default) to its target.
   headlight.position.set(0, 0, 0);
   headlight.target.position.set(0, 0, -1);
   camera.add(headlight, headlight.target);
-  scene.add(camera, new THREE.AmbientLight(0xffffff, kAmbient));
+  scene.add(shapes, camera, new THREE.AmbientLight(0xffffff, kAmbient));
+  return scene;
+};
+
+// Examine-style controls on canvas: the left button turns view's camera about its target,
+// the middle and right buttons move it, the wheel zooms.
+const orbit = (view, canvas) => {
+  const controls = new OrbitControls(view.camera, canvas);
+  controls.mouseButtons = { LEFT: THREE.MOUSE.ROTATE, MIDDLE: THREE.MOUSE.PAN, RIGHT: THREE.MOUSE.PAN };
+  controls.target.copy(view.target);
+  controls.update();
+  return controls;
 };
 
 // A WebGL 2 renderer on a new canvas in place; throws when the browser gives none.
@@ -96,16 +109,9 @@ export const showGlb = async (place, bytes, { fit, lost }) => {
   instanceSharedMeshes(gltf.scene);
   const sphere = boundsOf(gltf.scene);
   if (!sphere) return { hasShapes: false };
-  const scene = new THREE.Scene();
-  scene.background = skyTexture();
-  scene.add(gltf.scene);
   const view = fileCamera(gltf, sphere) ?? sceneCamera();
-  addLights(scene, view.camera);
-  const controls = new OrbitControls(view.camera, renderer.domElement);
-  controls.mouseButtons = { LEFT: THREE.MOUSE.ROTATE, MIDDLE: THREE.MOUSE.PAN, RIGHT: THREE.MOUSE.PAN };
-  controls.target.copy(view.target);
-  controls.update();
-  const frames = stage(renderer, scene, view, sphere);
+  const controls = orbit(view, renderer.domElement);
+  const frames = stage(renderer, stagedScene(gltf.scene, view.camera), view, sphere);
   const seeAll = () => { viewAll(view.camera, controls, sphere, view.fieldOfView); frames.request(); };
   if (fit || !gltf.cameras.length) seeAll();
   controls.addEventListener('change', frames.request);

@@ -524,6 +524,17 @@ test('a world that cannot be read or holds nothing to show is an error, not read
   }));
 });
 
+test('a glTF world whose WebGL the browser takes away says so, not ready', async () => {
+  const shown = await view(spheresGlb(), {
+    act: async (page) => {
+      await page.evaluate(() => document.querySelector('#world canvas').getContext('webgl2').getExtension('WEBGL_lose_context').loseContext());
+      await page.waitForFunction(() => window.molworldView.state === 'error', null, { timeout: 10000 });
+    },
+  });
+  assert.match(shown.header, /Cannot show three-atoms\.glb: the browser took its WebGL away/);
+  assert.equal(shown.fitEnabled, false);
+});
+
 test('a browser without WebGL is told so, not ready', async () => {
   const noWebgl = await launchChromium(['--disable-webgl']);
   try {
