@@ -160,13 +160,14 @@ test('every display mode of the example, with textures, loads cleanly and shows 
 
 // glTF binary worlds as molworld writes them: carbon, nitrogen and oxygen spheres, on plain
 // nodes sharing one mesh per element or instanced by EXT_mesh_gpu_instancing, and bonds as
-// lines, indexed or not.
+// lines, indexed or not; and spheres in a file with no camera, seen whole.
 const kCross = [-3, 0, 0, 3, 0, 0, 0, -3, 0, 0, 3, 0];
 const kGlbWorlds = [
   { name: 'spheres', glb: () => moleculeGlb({ atoms: kThreeAtoms }), colours: ['grey', 'green', 'red'] },
   { name: 'instanced', glb: () => moleculeGlb({ atoms: kThreeAtoms, instancing: true }), colours: ['grey', 'green', 'red'] },
   { name: 'lines', glb: () => moleculeGlb({ atoms: [], lines: kCross, lineElement: 'N' }), colours: ['green'] },
   { name: 'unindexed-lines', glb: () => moleculeGlb({ atoms: [], lines: kCross, lineElement: 'N', indexedLines: false }), colours: ['green'] },
+  { name: 'no-camera', glb: () => moleculeGlb({ atoms: kThreeAtoms, camera: null }), colours: ['grey', 'green', 'red'] },
 ];
 
 test('glTF binary worlds of spheres, plain or instanced, or of lines load cleanly and show their colours', async () => {
