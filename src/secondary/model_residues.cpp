@@ -68,9 +68,7 @@ ResidueKind kindByAtoms(const Molecule& m, const Residue& r) {
   std::string_view name = m.atoms[r.firstAtom].residueName.view();
   if (isWaterName(name)) return ResidueKind::Water;
   using enum MainAtom;
-  // Calcium is named CA too.
-  bool carbonAlpha = r.has(CA) && m.atoms[r.atom(CA)].letter == 'C';
-  if (carbonAlpha && ((r.has(N) && r.has(C)) || (!r.hetatm && isStandardAminoAcidName(name))))
+  if (r.has(CA) && ((r.has(N) && r.has(C)) || (!r.hetatm && isStandardAminoAcidName(name))))
     return ResidueKind::AminoAcid;
   if ((r.has(C4Prime) && r.has(C3Prime) && (r.has(P) || r.has(O5Prime))) ||
       (!r.hetatm && isStandardNucleotideName(name) && (r.has(P) || r.has(C4Prime))))

@@ -69,7 +69,7 @@ struct ModelResidues {
 };
 
 // The residues of the molecule's atom table (its first model). An amino
-// acid has a carbon CA with N and C (or, in an ATOM record, a standard name:
+// acid has CA with N and C (or, in an ATOM record, a standard name:
 // CA-only traces); a nucleotide has C4' and C3' with P or O5' (or, in an
 // ATOM record, a standard name and P or C4'). A HETATM residue of that kind
 // (MSE, a modified base) is part of its chain only when it is bonded to the
