@@ -105,7 +105,12 @@ void ModelSideAndGeometry(benchmark::State& state) {
 BENCHMARK(LoadBig88k)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ModelSide)->ArgName("records")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CartoonGeometry)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ModelSideAndGeometry)->ArgName("records")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ModelSideAndGeometry)
+    ->ArgName("records")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace molworld

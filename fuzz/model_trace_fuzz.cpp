@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace molworld;
   using namespace molworld::fuzz;
   Converter converter(nullptr, nullConsole(), false);
-  converter.loadPdb(std::make_unique<StringLineSource>(std::string(reinterpret_cast<const char*>(data), size)));
+  converter.loadPdb(
+      std::make_unique<StringLineSource>(std::string(reinterpret_cast<const char*>(data), size)));
   const Molecule& m = *converter.molecule;
   cartoon::MoleculeTrace trace = cartoon::traceMolecule(m);
   checkTable(m, trace);

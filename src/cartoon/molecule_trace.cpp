@@ -64,9 +64,12 @@ bool joined(const Molecule& m, const Residue& before, const Residue& r) {
 
 SecondaryClass cartoonClass(molworld::SecondaryClass kind) {
   switch (kind) {
-    case molworld::SecondaryClass::Helix: return SecondaryClass::Helix;
-    case molworld::SecondaryClass::Strand: return SecondaryClass::Strand;
-    default: return SecondaryClass::Loop;
+    case molworld::SecondaryClass::Helix:
+      return SecondaryClass::Helix;
+    case molworld::SecondaryClass::Strand:
+      return SecondaryClass::Strand;
+    default:
+      return SecondaryClass::Loop;
   }
 }
 

@@ -12,8 +12,8 @@ namespace {
 
 // In the order of MainAtom.
 constexpr std::array<std::string_view, kMainAtoms> kMainNames = {
-    "N", "CA", "C", "O", "P", "O5'", "C5'", "C4'", "C3'", "O3'", "C1'",
-    "N1", "C2", "N3", "C4", "C5", "C6", "N7", "C8", "N9"};
+    "N",   "CA", "C",  "O",  "P",  "O5'", "C5'", "C4'", "C3'", "O3'",
+    "C1'", "N1", "C2", "N3", "C4", "C5",  "C6",  "N7",  "C8",  "N9"};
 
 // A peptide C-N bond is 1.33 A long and a phosphodiester O3'-P bond 1.6 A.
 constexpr float kLongestLink = 2.5f;

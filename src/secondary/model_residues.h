@@ -25,12 +25,14 @@ enum class ResidueKind : std::uint8_t {
 
 // The named atoms a residue keeps the index of. Files that write the prime
 // of a sugar atom as '*' (O3*) name the same atoms.
+// clang-format off
 enum class MainAtom : std::uint8_t {
-  N, CA, C, O,                                                      // amino acid main chain
-  P, O5Prime, C5Prime, C4Prime, C3Prime, O3Prime, C1Prime,          // nucleotide backbone
-  N1, C2, N3, C4, C5, C6, N7, C8, N9,                               // base rings
+  N, CA, C, O,                                              // amino acid main chain
+  P, O5Prime, C5Prime, C4Prime, C3Prime, O3Prime, C1Prime,  // nucleotide backbone
+  N1, C2, N3, C4, C5, C6, N7, C8, N9,                       // base rings
   Count
 };
+// clang-format on
 
 constexpr std::size_t kMainAtoms = static_cast<std::size_t>(MainAtom::Count);
 constexpr std::int32_t kNoAtom = -1;

@@ -78,7 +78,8 @@ class ChainRanges {
   std::pair<std::size_t, std::size_t> entries(Key key) const {
     auto begin = std::lower_bound(byKey_.begin(), byKey_.end(),
                                   std::pair{key, std::numeric_limits<std::int32_t>::min()});
-    auto end = std::upper_bound(begin, byKey_.end(), std::pair{key, std::numeric_limits<std::int32_t>::max()});
+    auto end =
+        std::upper_bound(begin, byKey_.end(), std::pair{key, std::numeric_limits<std::int32_t>::max()});
     return {std::size_t(begin - byKey_.begin()), std::size_t(end - byKey_.begin())};
   }
 
@@ -137,7 +138,8 @@ std::vector<ResidueStructure> residueStructure(const Molecule& molecule, const M
   bool anyComputed = false;
   for (std::size_t c = 0; c < model.chains.size(); ++c) {
     for (std::int32_t index : model.chains[c].polymer)
-      computed[c] = computed[c] || (!stated[c] && model.residues[std::size_t(index)].kind == ResidueKind::AminoAcid);
+      computed[c] =
+          computed[c] || (!stated[c] && model.residues[std::size_t(index)].kind == ResidueKind::AminoAcid);
     anyComputed = anyComputed || computed[c];
   }
   if (anyComputed) computeStructure(molecule, model, computed, structure);

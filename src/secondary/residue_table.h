@@ -12,7 +12,7 @@ namespace molworld {
 
 struct ResidueRow {
   std::int32_t firstAtom = 0, endAtom = 0;  // its atoms: [firstAtom, endAtom) of the table
-  std::int32_t chain = 0;      // the chain's index, chains in order of first appearance
+  std::int32_t chain = 0;                   // the chain's index, chains in order of first appearance
   ResidueKind kind = ResidueKind::Ligand;
   SecondaryClass secondary = SecondaryClass::Other;
   // Of CA (amino acid) or P (nucleotide), else the mean over the atoms of

@@ -51,12 +51,22 @@ TEST(MoleculeTrace, BreaksWhereTheChainIsNotBonded) {
       {"bonded where the numbers jump", peptide({0, 1, 2}, {207, 208, 1001}), "---"},
       {"a trace of CA alone, 3.8 A apart but for the last", caOnly, "---|"},
       {"nucleotides from one without P, then a gap",
-       PdbFixture().residue("DC", 'B', 1).nucleotideBackbone(0, false).residue("DG", 'B', 2).nucleotideBackbone(1)
-           .residue("DG", 'B', 4).nucleotideBackbone(3),
+       PdbFixture()
+           .residue("DC", 'B', 1)
+           .nucleotideBackbone(0, false)
+           .residue("DG", 'B', 2)
+           .nucleotideBackbone(1)
+           .residue("DG", 'B', 4)
+           .nucleotideBackbone(3),
        "--|"},
       {"a nucleotide without P inside a strand",
-       PdbFixture().residue("A", 'B', 1).nucleotideBackbone(0).residue("A", 'B', 2).nucleotideBackbone(1, false)
-           .residue("A", 'B', 3).nucleotideBackbone(2),
+       PdbFixture()
+           .residue("A", 'B', 1)
+           .nucleotideBackbone(0)
+           .residue("A", 'B', 2)
+           .nucleotideBackbone(1, false)
+           .residue("A", 'B', 3)
+           .nucleotideBackbone(2),
        "---"},
       {"protein then nucleic acid in one chain", mixed, "-|"},
       {"two chains", peptide({0, 1}).residue("ALA", 'B', 3).mainChain(2).residue("ALA", 'B', 4).mainChain(3),
@@ -79,7 +89,7 @@ TEST(MoleculeTrace, GuidesOrientationAndBases) {
   auto same = [](Vec3 a, Vec3 b) { return length(a - b) < 1e-6; };
   ASSERT_EQ(trace.chains.size(), 2u);
   const CartoonResidue& amino = trace.chains[0].residues[0];
-  EXPECT_TRUE(same(amino.guide, at(1)));  // CA
+  EXPECT_TRUE(same(amino.guide, at(1)));                    // CA
   EXPECT_TRUE(amino.orient && same(*amino.orient, at(3)));  // O
   EXPECT_FALSE(amino.nucleic);
   // The pyrimidine without P: guide O5' (its first atom), stick to N3, no five-ring.
@@ -121,7 +131,10 @@ std::string besideNames(const std::string& text) {
 TEST(MoleculeTrace, BesideAtomsAreLigandsAndModifications) {
   PdbFixture f;
   f.residue("ALA", 'A', 1).mainChain(0).atom(" CB ", 1.2, 2.2, 0, " C");
-  f.residue("MSE", 'A', 2, ' ', true).mainChain(1).atom(" H  ", 3.8, 1, 0, " H").atom(" CB ", 5, 2.2, 0, " C");
+  f.residue("MSE", 'A', 2, ' ', true)
+      .mainChain(1)
+      .atom(" H  ", 3.8, 1, 0, " H")
+      .atom(" CB ", 5, 2.2, 0, " C");
   f.atom(" CG ", 5, 3.7, 0, " C").atom("SE  ", 5, 5.6, 0, "SE").atom(" CE ", 5, 7, 0, " C");
   f.residue("ALA", 'A', 3).mainChain(2).residue("ALA", 'A', 4).atom(" N  ", 11.4, 0, 0, " N");
   f.residue("HEM", 'A', 201, ' ', true).atom("FE  ", 0, 10, 0, "FE").atom(" C1 ", 1, 10, 0, " C", 'A');

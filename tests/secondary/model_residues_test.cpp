@@ -32,32 +32,60 @@ TEST(ModelResidues, ResiduesAreToldByTheirAtomsAndNames) {
   };
   std::vector<Case> cases = {
       {"a modified residue bonded inside its chain",
-       peptide(1).residue("MSE", 'A', 2, ' ', true).mainChain(1).atom("SE  ", 5, 3, 0, "SE").residue("ALA", 'A', 3)
+       peptide(1)
+           .residue("MSE", 'A', 2, ' ', true)
+           .mainChain(1)
+           .atom("SE  ", 5, 3, 0, "SE")
+           .residue("ALA", 'A', 3)
            .mainChain(2),
        "AAA"},
-      {"an amino acid HETATM bonded to nothing",
-       peptide(2).residue("GLU", 'A', 301, ' ', true).mainChain(10), "AAL"},
+      {"an amino acid HETATM bonded to nothing", peptide(2).residue("GLU", 'A', 301, ' ', true).mainChain(10),
+       "AAL"},
       {"calcium, named CA", peptide(1).residue("CA", 'A', 401, ' ', true).atom("CA  ", 3, 3, 3, "CA"), "AL"},
-      {"waters", PdbFixture().residue("HOH", 'A', 1).atom(" O  ", 0, 0, 0, " O").residue("TIP3", 'W', 2)
-           .atom(" OH2", 3, 0, 0, " O").residue("DOD", 'A', 3).atom(" O  ", 6, 0, 0, " O"),
+      {"waters",
+       PdbFixture()
+           .residue("HOH", 'A', 1)
+           .atom(" O  ", 0, 0, 0, " O")
+           .residue("TIP3", 'W', 2)
+           .atom(" OH2", 3, 0, 0, " O")
+           .residue("DOD", 'A', 3)
+           .atom(" O  ", 6, 0, 0, " O"),
        "WWW"},
-      {"a trace of CA alone", PdbFixture().residue("GLY", 'A', 1).atom(" CA ", 0, 0, 0, " C")
-           .residue("LYS", 'A', 2).atom(" CA ", 3.8, 0, 0, " C"),
+      {"a trace of CA alone",
+       PdbFixture()
+           .residue("GLY", 'A', 1)
+           .atom(" CA ", 0, 0, 0, " C")
+           .residue("LYS", 'A', 2)
+           .atom(" CA ", 3.8, 0, 0, " C"),
        "AA"},
       {"a last residue of N alone", peptide(2).residue("ALA", 'A', 3).atom(" N  ", 7.6, 0, 0, " N"), "AAF"},
-      {"nucleotides, the first without P", PdbFixture().residue("DC", 'A', 1).nucleotideBackbone(0, false, false)
-           .residue("DG", 'A', 2).nucleotideBackbone(1),
+      {"nucleotides, the first without P",
+       PdbFixture()
+           .residue("DC", 'A', 1)
+           .nucleotideBackbone(0, false, false)
+           .residue("DG", 'A', 2)
+           .nucleotideBackbone(1),
        "NN"},
       {"a nucleotide ligand bonded to nothing",
-       PdbFixture().residue("DA", 'B', 1).nucleotideBackbone(0).residue("ATP", 'B', 501, ' ', true)
+       PdbFixture()
+           .residue("DA", 'B', 1)
+           .nucleotideBackbone(0)
+           .residue("ATP", 'B', 501, ' ', true)
            .nucleotideBackbone(8),
        "NL"},
       {"a modified nucleotide bonded to the strand",
-       PdbFixture().residue("A", 'B', 1).nucleotideBackbone(0).residue("A23", 'B', 2, ' ', true)
+       PdbFixture()
+           .residue("A", 'B', 1)
+           .nucleotideBackbone(0)
+           .residue("A23", 'B', 2, ' ', true)
            .nucleotideBackbone(1),
        "NN"},
-      {"a lipid in ATOM records", PdbFixture().residue("DMPC", 'M', 1).atom(" N  ", 0, 0, 0, " N")
-           .atom(" C1 ", 1.5, 0, 0, " C").atom(" P  ", 3, 0, 0, " P"),
+      {"a lipid in ATOM records",
+       PdbFixture()
+           .residue("DMPC", 'M', 1)
+           .atom(" N  ", 0, 0, 0, " N")
+           .atom(" C1 ", 1.5, 0, 0, " C")
+           .atom(" P  ", 3, 0, 0, " P"),
        "L"},
   };
   for (const Case& c : cases) {
@@ -70,8 +98,12 @@ TEST(ModelResidues, ResiduesAreToldByTheirAtomsAndNames) {
 
 // Files that name the primes of sugar atoms '*' name the same atoms.
 TEST(ModelResidues, OldSugarNamesAreTheSame) {
-  std::string primed = PdbFixture().residue("DA", 'A', 1).nucleotideBackbone(0).residue("DA", 'A', 2)
-                           .nucleotideBackbone(1).text();
+  std::string primed = PdbFixture()
+                           .residue("DA", 'A', 1)
+                           .nucleotideBackbone(0)
+                           .residue("DA", 'A', 2)
+                           .nucleotideBackbone(1)
+                           .text();
   std::string starred = primed;
   for (char& c : starred) c = c == '\'' ? '*' : c;
   testing::Loaded a = testing::load(primed), b = testing::load(starred);
@@ -137,9 +169,9 @@ TEST(ModelResidues, RealFiles) {
     std::string expected;
   };
   std::vector<Case> cases = {
-      {"1A8O.pdb.gz", "A70 N0 F0 L0 W88 chains 1"},    {"4hhb.pdb", "A574 N0 F0 L6 W221 chains 4"},
-      {"1bna.pdb", "A0 N24 F0 L0 W80 chains 2"},       {"4p5j.pdb", "A0 N84 F0 L15 W126 chains 1"},
-      {"4UPY.pdb", "A611 N337 F0 L2 W0 chains 3"},     {"1gzm.pdb", "A656 N0 F2 L39 W40 chains 2"},
+      {"1A8O.pdb.gz", "A70 N0 F0 L0 W88 chains 1"}, {"4hhb.pdb", "A574 N0 F0 L6 W221 chains 4"},
+      {"1bna.pdb", "A0 N24 F0 L0 W80 chains 2"},    {"4p5j.pdb", "A0 N84 F0 L15 W126 chains 1"},
+      {"4UPY.pdb", "A611 N337 F0 L2 W0 chains 3"},  {"1gzm.pdb", "A656 N0 F2 L39 W40 chains 2"},
   };
   for (const Case& c : cases) {
     std::string path = testing::sharedPdb(c.file);

@@ -107,7 +107,9 @@ TEST(ResidueStructure, OneChainWithRecordsOneWithout) {
     testing::Loaded alone = testing::load(chainA);
     ModelResidues model = modelResidues(alone.molecule());
     for (SecondaryCode code : assignSecondaryStructure(backboneResidues(alone.molecule(), model)))
-      expectedB += classOf(code) == SecondaryClass::Helix ? 'h' : classOf(code) == SecondaryClass::Strand ? 'e' : '.';
+      expectedB += classOf(code) == SecondaryClass::Helix    ? 'h'
+                   : classOf(code) == SecondaryClass::Strand ? 'e'
+                                                             : '.';
   }
   ASSERT_EQ(expectedB.size(), 76u);
   EXPECT_EQ(expectedB.substr(22, 12), "hhhhhhhhhhhh");  // the helix of 1ubq's HELIX record H1

@@ -29,9 +29,9 @@ TEST(ResidueTable, RowsOfEveryResidue) {
     float bFactor, place;
   };
   std::vector<Expected> expected = {
-      {0, 0, ResidueKind::AminoAcid, 10, 0},     {4, 0, ResidueKind::AminoAcid, 20, 0.5f},
-      {8, 0, ResidueKind::AminoAcid, 30, 1},     {12, 1, ResidueKind::Nucleotide, 40, 0},
-      {28, 1, ResidueKind::Nucleotide, 0, 1},    {44, 0, ResidueKind::Ligand, 2, 0},
+      {0, 0, ResidueKind::AminoAcid, 10, 0},  {4, 0, ResidueKind::AminoAcid, 20, 0.5f},
+      {8, 0, ResidueKind::AminoAcid, 30, 1},  {12, 1, ResidueKind::Nucleotide, 40, 0},
+      {28, 1, ResidueKind::Nucleotide, 0, 1}, {44, 0, ResidueKind::Ligand, 2, 0},
       {47, 2, ResidueKind::Water, 7, 0},
   };
   ASSERT_EQ(table.size(), expected.size());

@@ -4,7 +4,8 @@
 
 namespace molworld::testing {
 
-PdbFixture& PdbFixture::residue(const std::string& name, char chain, int number, char insertion, bool hetatm) {
+PdbFixture& PdbFixture::residue(const std::string& name, char chain, int number, char insertion,
+                                bool hetatm) {
   residueName_ = name;
   chain_ = chain;
   number_ = number;
@@ -13,8 +14,8 @@ PdbFixture& PdbFixture::residue(const std::string& name, char chain, int number,
   return *this;
 }
 
-PdbFixture& PdbFixture::atom(const std::string& name, double x, double y, double z, const std::string& element,
-                             char altLoc, double bFactor) {
+PdbFixture& PdbFixture::atom(const std::string& name, double x, double y, double z,
+                             const std::string& element, char altLoc, double bFactor) {
   char line[96];
   std::snprintf(line, sizeof line, "%-6s%5d %-4s%c%-4s%c%4d%c   %8.3f%8.3f%8.3f%6.2f%6.2f          %2s  \n",
                 hetatm_ ? "HETATM" : "ATOM", ++serial_, name.c_str(), altLoc, residueName_.c_str(), chain_,
@@ -57,7 +58,8 @@ PdbFixture& PdbFixture::record(const std::string& line) {
   return *this;
 }
 
-std::string helixRecord(char chain, int first, char firstInsertion, int last, char lastInsertion, char lastChain) {
+std::string helixRecord(char chain, int first, char firstInsertion, int last, char lastInsertion,
+                        char lastChain) {
   char line[96];
   std::snprintf(line, sizeof line, "HELIX    1  H1 ALA %c %4d%c ALA %c %4d%c 1", chain, first, firstInsertion,
                 lastChain ? lastChain : chain, last, lastInsertion);

@@ -23,7 +23,8 @@ class PdbFixture {
   // along x, without its P where withPhosphate is false, bonded O3' to P to
   // those of the steps beside it; and the base's rings (a purine's two, a
   // pyrimidine's one) beside it in y. P has the B-factor given, the others 0.
-  PdbFixture& nucleotideBackbone(double at, bool withPhosphate = true, bool purine = true, double pBFactor = 0);
+  PdbFixture& nucleotideBackbone(double at, bool withPhosphate = true, bool purine = true,
+                                 double pBFactor = 0);
   // A line kept as it is (HELIX, SHEET, END).
   PdbFixture& record(const std::string& line);
   const std::string& text() const { return text_; }
