@@ -14,7 +14,8 @@ install(PROGRAMS tools/molworld-slurm.sbatch DESTINATION ${CMAKE_INSTALL_DATADIR
 
 set(MOLWORLD_VIEWER_DIR ${CMAKE_INSTALL_DATADIR}/molworld/viewer)
 # The page is every .html, .js, .css and .mjs file of viewer/ (the server lists
-# the ones it serves); with the npm files, X_ITE can be added there later.
+# the ones it serves); with the npm files, X_ITE and three.js can be added there
+# later.
 file(GLOB VIEWER_FILES CONFIGURE_DEPENDS viewer/*.html viewer/*.js viewer/*.css viewer/*.mjs)
 install(FILES ${VIEWER_FILES} viewer/package.json viewer/package-lock.json DESTINATION ${MOLWORLD_VIEWER_DIR})
 # X_ITE, as `npm ci --prefix viewer` put it (checked against the hashes in
@@ -37,6 +38,29 @@ else()
   message(STATUS "viewer/node_modules has no X_ITE (npm ci --prefix viewer): "
                  "the installed viewer page will need it installed beside it")
   set(XITE_COPYRIGHT "")
+endif()
+
+# three.js likewise: the modules the page's glTF view loads, as viewer/server.mjs
+# lists them (kThreeFiles), in the package's own layout, with its licence.
+set(THREE_DIR ${CMAKE_SOURCE_DIR}/viewer/node_modules/three)
+if(EXISTS ${THREE_DIR}/build/three.module.js)
+  set(THREE_FILES package.json LICENSE build/three.module.js build/three.core.js
+      examples/jsm/loaders/GLTFLoader.js examples/jsm/utils/BufferGeometryUtils.js
+      examples/jsm/utils/SkeletonUtils.js examples/jsm/controls/OrbitControls.js)
+  foreach(file ${THREE_FILES})
+    get_filename_component(folder ${file} DIRECTORY)
+    install(FILES ${THREE_DIR}/${file} DESTINATION ${MOLWORLD_VIEWER_DIR}/node_modules/three/${folder})
+  endforeach()
+  set(THREE_COPYRIGHT "
+Files: viewer/node_modules/three/*
+Copyright: 2010-2026 three.js authors
+License: MIT
+Comment: three.js, from the npm registry.
+")
+else()
+  message(STATUS "viewer/node_modules has no three.js (npm ci --prefix viewer): the "
+                 "installed viewer page will need it installed beside it for glTF worlds")
+  set(THREE_COPYRIGHT "")
 endif()
 
 # Man pages, with the version and the installed paths filled in, gzip'd.

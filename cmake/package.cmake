@@ -26,5 +26,5 @@ gzip, into a gzip VRML 2.0 world: SPACEFILL, BALLANDSTICK, WIREFRAME, or a
 SURFACE computed by surf, the closed-mesh molecular-surface program that ships
 with it. molworld-batch converts many files at once (GNU parallel, xargs or a
 Slurm job array); molworld-view shows a world in any web browser through
-X_ITE.")
+X_ITE (VRML) or three.js (glTF).")
 include(CPack)

@@ -102,26 +102,47 @@ slurm=$usr/share/molworld/molworld-slurm.sbatch
   >"$root/slurm.log" 2>&1 || { fail "molworld-slurm.sbatch"; cat "$root/slurm.log"; }
 [[ -s $root/slurm/1ubq.wrl.gz ]] || fail "molworld-slurm.sbatch wrote no world"
 
-# molworld-view serves the installed page and X_ITE (installed from viewer/node_modules
-# when the build had it; without it, the installed server says so).
-if [[ -z $node ]]; then
-  echo "SKIP: molworld-view (node is not installed)"
-elif [[ -f $source/viewer/node_modules/x_ite/dist/x_ite.min.js ]]; then
-  PATH=${node%/*}:$PATH "$bin/molworld-view" "$work/mode1.wrl.gz" 0 >"$root/view.log" 2>&1 &
+# Starts the installed molworld-view on world and fetches each path from it; fails for any
+# that is not served.
+serves() {
+  local world=$1 address= path
+  shift
+  PATH=${node%/*}:$PATH "$bin/molworld-view" "$world" 0 >"$root/view.log" 2>&1 &
   server=$!
-  address=
   for _ in $(seq 100); do
     address=$(grep -o 'http://127.0.0.1:[0-9]*/' "$root/view.log") && break
     sleep 0.1
   done
-  for path in "" view.js x_ite/x_ite.min.js mode1.wrl.gz; do
+  for path in "$@"; do
     "$node" -e 'fetch(process.argv[1]).then((r) => process.exit(r.status === 200 ? 0 : 1), () => process.exit(1))' \
-      "$address$path" || fail "molworld-view does not serve /$path (${address:-no address})"
+      "$address$path" || fail "molworld-view does not serve /$path for ${world##*/} (${address:-no address})"
   done
   [[ -z $address ]] && cat "$root/view.log"
+  kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  server=
+}
+
+# molworld-view serves the installed page and X_ITE for a VRML world, three.js for a glTF
+# one (each installed from viewer/node_modules when the build had it, and then named in the
+# copyright file; without it, the installed server says so).
+names() { grep -q "^Files: viewer/node_modules/$1/" "$usr/share/doc/molworld/copyright"; }
+if [[ -z $node ]]; then
+  echo "SKIP: molworld-view (node is not installed)"
+elif [[ -f $source/viewer/node_modules/x_ite/dist/x_ite.min.js ]]; then
+  serves "$work/mode1.wrl.gz" "" view.js x_ite/x_ite.min.js mode1.wrl.gz
+  names x_ite || fail "the copyright file does not name X_ITE"
 else
   PATH=${node%/*}:$PATH "$bin/molworld-view" "$work/mode1.wrl.gz" 0 >"$root/view.log" 2>&1
   grep -q "X_ITE is not installed" "$root/view.log" || { fail "molworld-view without X_ITE"; cat "$root/view.log"; }
+fi
+# The server does not look into a glTF world: any file of that name will do.
+printf 'glTF' >"$work/stand-in.glb"
+if [[ -n $node && -f $source/viewer/node_modules/three/build/three.module.js ]]; then
+  serves "$work/stand-in.glb" "" glb-view.js three/build/three.module.js three/examples/jsm/loaders/GLTFLoader.js stand-in.glb
+  names three || fail "the copyright file does not name three.js"
+elif [[ -n $node ]]; then
+  PATH=${node%/*}:$PATH "$bin/molworld-view" "$work/stand-in.glb" 0 >"$root/view.log" 2>&1
+  grep -q "three.js is not installed" "$root/view.log" || { fail "molworld-view without three.js"; cat "$root/view.log"; }
 fi
 
 echo "$failures failures"

@@ -74,7 +74,7 @@ TEST(HBonds, GridFindsWhatAllPairsFind) {
 
   std::filesystem::path hemoglobin = testing::sharedPdb("4hhb.pdb");
   if (hemoglobin.empty()) GTEST_SKIP() << "../shared/pdb is absent: only the random groups were compared";
-  std::vector<BackboneResidue> residues = testing::readBackboneWithGemmi(hemoglobin);
+  std::vector<BackboneResidue> residues = testing::readBackbone(hemoglobin);
   expectSameAsAllPairs(peptideChain(residues));
 }
 
