@@ -160,15 +160,25 @@ const handler = (map, worldName) => (request, response) => {
   return serveFile(request, response, file).catch(() => response.destroy());
 };
 
+// The command that installs X_ITE beside this page, wherever it is (a checkout's viewer/ or
+// an installed share/molworld/viewer), through sudo when the folder is not the user's to write.
+const addXite = () => {
+  let writable = true;
+  try {
+    fs.accessSync(kViewerDir, fs.constants.W_OK);
+  } catch {
+    writable = false;
+  }
+  return `${writable ? '' : 'sudo '}npm ci --omit=dev --prefix ${kViewerDir}`;
+};
+
 const main = () => {
   const [worldArg, portArg] = process.argv.slice(2);
   if (!worldArg) fail('usage: molworld-view WORLD.wrl.gz [PORT]', 1);
   const worldFile = path.resolve(worldArg);
   if (!fs.statSync(worldFile, { throwIfNoEntry: false })?.isFile()) fail(`no such world file: ${worldArg}`);
   if (!/\.wrl(\.gz)?$/.test(worldFile)) fail(`not a .wrl or .wrl.gz file: ${worldArg}`);
-  if (!fs.existsSync(path.join(kX3dDist, 'x_ite.min.js'))) {
-    fail(`X_ITE is not installed; run: npm ci --prefix ${path.relative(process.cwd(), kViewerDir) || '.'}`);
-  }
+  if (!fs.existsSync(path.join(kX3dDist, 'x_ite.min.js'))) fail(`X_ITE is not installed; add it with: ${addXite()}`);
   const port = portArg === undefined ? kDefaultPort : Number(portArg);
   if (!Number.isInteger(port) || port < 0 || port > 65535) fail(`not a port number: ${portArg}`, 1);
   const worldName = path.basename(worldFile);
