@@ -34,10 +34,20 @@ install(CODE "
     set(XITE_SOURCE \"${CMAKE_SOURCE_DIR}/viewer/node_modules/x_ite\")
   endif()
   set(XITE_DEST \"${MOLWORLD_VIEWER_DIR}/node_modules/x_ite\")
-  set(COPYRIGHT_IN \"${CMAKE_SOURCE_DIR}/cmake/copyright.in\")
-  set(COPYRIGHT_OUT \"${CMAKE_BINARY_DIR}/copyright\")
+  set(COPYRIGHT_DIR \"${CMAKE_BINARY_DIR}/copyright\")
   set(COPYRIGHT_DEST \"${CMAKE_INSTALL_DOCDIR}\")")
 install(SCRIPT cmake/install_xite.cmake)
+# The copyright file, with and without X_ITE's stanza.
+set(XITE_COPYRIGHT "")
+configure_file(cmake/copyright.in ${CMAKE_BINARY_DIR}/copyright/without-x_ite @ONLY)
+set(XITE_COPYRIGHT "
+Files: viewer/node_modules/x_ite/*
+Copyright: 2009 Holger Seelig and other contributors
+License: MIT
+Comment: X_ITE, from the npm registry; some fonts and components carry the
+ Apache 2.0 licence, as the files in LICENSES and beside them say.
+")
+configure_file(cmake/copyright.in ${CMAKE_BINARY_DIR}/copyright/with-x_ite @ONLY)
 
 # Man pages, with the version and the installed paths filled in, gzip'd.
 set(MAN_PAGES molworld surf molworld-batch molworld-view)

@@ -1,13 +1,12 @@
 # Runs inside cmake --install and cpack, not at configure time: X_ITE goes into
 # the installed viewer whenever viewer/node_modules holds it at that moment, so
-# an `npm ci --prefix viewer` run after cmake is not missed. The copyright file
-# names X_ITE exactly when the install carries it.
+# an `npm ci --prefix viewer` run after cmake is not missed; the copyright file
+# installed names X_ITE exactly when the install carries it.
 #
 # Set by install.cmake before this script runs:
 #   XITE_SOURCE     viewer/node_modules/x_ite of the source tree
 #   XITE_DEST       the installed viewer's node_modules/x_ite, below the prefix
-#   COPYRIGHT_IN    the copyright file, with @XITE_COPYRIGHT@ still to fill in
-#   COPYRIGHT_OUT   where the filled-in copyright file is made before it is installed
+#   COPYRIGHT_DIR   holds the copyright file in two forms, with-x_ite and without-x_ite
 #   COPYRIGHT_DEST  the folder of the installed copyright file, below the prefix
 
 # The absolute form of a destination below the install prefix; file(INSTALL)
@@ -23,7 +22,6 @@ endfunction()
 below_prefix(xite_dest "${XITE_DEST}")
 below_prefix(copyright_dest "${COPYRIGHT_DEST}")
 
-set(XITE_COPYRIGHT "")
 # Only the files the page loads, with X_ITE's licences, as `npm ci` checked them
 # against the hashes of package-lock.json.
 if(EXISTS "${XITE_SOURCE}/dist/x_ite.min.js")
@@ -31,18 +29,11 @@ if(EXISTS "${XITE_SOURCE}/dist/x_ite.min.js")
   file(INSTALL "${XITE_SOURCE}/LICENSES" DESTINATION "${xite_dest}")
   file(INSTALL "${XITE_SOURCE}/dist/x_ite.min.js" "${XITE_SOURCE}/dist/x_ite.css" DESTINATION "${xite_dest}/dist")
   file(INSTALL "${XITE_SOURCE}/dist/assets" DESTINATION "${xite_dest}/dist")
-  set(XITE_COPYRIGHT "
-Files: viewer/node_modules/x_ite/*
-Copyright: 2009 Holger Seelig and other contributors
-License: MIT
-Comment: X_ITE, from the npm registry; some fonts and components carry the
- Apache 2.0 licence, as the files in LICENSES and beside them say.
-")
+  set(copyright with-x_ite)
 else()
   get_filename_component(viewer "${xite_dest}/../.." ABSOLUTE)
-  message(STATUS "X_ITE is not in ${XITE_SOURCE} (npm ci --omit=dev --prefix viewer adds it): "
-                 "the installed viewer needs it added with npm ci --omit=dev --prefix ${viewer}")
+  message(STATUS "X_ITE is not in ${XITE_SOURCE}: the installed viewer needs it added with "
+                 "npm ci --omit=dev --prefix ${viewer}")
+  set(copyright without-x_ite)
 endif()
-
-configure_file("${COPYRIGHT_IN}" "${COPYRIGHT_OUT}" @ONLY)
-file(INSTALL "${COPYRIGHT_OUT}" DESTINATION "${copyright_dest}")
+file(INSTALL "${COPYRIGHT_DIR}/${copyright}" DESTINATION "${copyright_dest}" RENAME copyright)

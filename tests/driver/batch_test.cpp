@@ -364,5 +364,29 @@ TEST_F(BatchTest, UsageErrors) {
   expectNoScratch();
 }
 
+// On a terminal (the pseudo-terminal that script(1) runs it on), standard error
+// counts the conversions done and failed while the batch runs, through either
+// runner; the tests above run it without one and see nothing there.
+TEST_F(BatchTest, CountsDoneAndFailedOnATerminal) {
+  if (!haveProgram("script")) GTEST_SKIP() << "script(1) is not installed (Debian: bsdutils)";
+  for (const std::string runner : {"xargs", "parallel"}) {
+    if (!haveProgram(runner)) continue;
+    SCOPED_TRACE(runner);
+    const fs::path out = root / "out" / runner;
+    const std::string command = "exec '" + kScript + "' -j 2 '" + in.string() + "' '" + out.string() + "' 1";
+    auto result = runProgram("/usr/bin/env",
+                             {"MOLWORLD=" + std::string(MOLWORLD_BIN), "TMPDIR=" + (root / "tmp").string(),
+                              "MOLWORLD_BATCH_RUNNER=" + runner, "SHELL=/bin/sh", "script", "-qefc", command,
+                              "/dev/null"},
+                             root / "cwd");
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    // The line is redrawn in place and left with the final count.
+    EXPECT_NE(result.out.find("\rmolworld-batch: 5 of 5 done, 1 failed\r\nmolworld-batch: converted 4 of 5"),
+              std::string::npos)
+        << result.out;
+    expectNoScratch();
+  }
+}
+
 }  // namespace
 }  // namespace molworld

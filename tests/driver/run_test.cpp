@@ -15,7 +15,7 @@ using testing::runMolworld;
 using testing::TempDir;
 
 const std::string kBanner =
-    std::string(" * molworld ") + kVersion + "\n * Turns a PDB structure into a VRML 2.0 world.\n";
+    std::string(" * molworld ") + kVersion + "\n * Turns a PDB or mmCIF structure into a VRML 2.0 world.\n";
 const std::string kClosing =
     "Please report any bugs or improvements to:\n\tmolworld-bugs@example.org or\n"
     "\thttps://example.org/molworld/issues\n";

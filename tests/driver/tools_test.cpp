@@ -1,6 +1,7 @@
 // The other scripts of tools/, run as a user runs them: the Slurm job array's
 // own parts (the array range and one task, with SLURM_ARRAY_TASK_ID set as
-// Slurm sets it) and fuzz-long's check of its requests.
+// Slurm sets it), fuzz-long's check of its requests, and the help and version
+// that every command of tools/ answers alike.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/version.h"
 #include "support/test_support.h"
 
 namespace molworld {
@@ -100,6 +102,26 @@ TEST(FuzzLong, BadRequestStartsNothing) {
     EXPECT_FALSE(fs::exists(root / "build-fuzz/fuzz/long")) << "work folders were made";
     fs::remove(started);
   }
+}
+
+// As molworld does: --help (or -h) prints the usage and --version the name and
+// the version that project() gives, each with exit code 0, and nothing else runs.
+TEST(Tools, AnswerHelpAndVersionAlike) {
+  TempDir cwd;
+  for (const std::string tool : {"molworld-batch", "molworld-view", "setup"}) {
+    SCOPED_TRACE(tool);
+    const std::string path = std::string(SOURCE_DIR) + "/tools/" + tool;
+    for (const char* help : {"--help", "-h"}) {
+      auto result = runProgram(path, {help}, cwd.path());
+      EXPECT_EQ(result.exitCode, 0) << result.err;
+      EXPECT_EQ(result.out.rfind("usage: ", 0), 0u) << result.out;
+      EXPECT_NE(result.out.find("--version"), std::string::npos) << result.out;
+    }
+    auto version = runProgram(path, {"--version"}, cwd.path());
+    EXPECT_EQ(version.exitCode, 0) << version.err;
+    EXPECT_EQ(version.out, tool + " " + kVersion + "\n");
+  }
+  EXPECT_TRUE(fs::is_empty(cwd.path()));
 }
 
 }  // namespace

@@ -76,11 +76,16 @@ check_options() {
 }
 check_options surf < <("$bin/surf" -h 2>&1 | options_of)
 check_options molworld-batch < <("$bin/molworld-batch" --help | options_of)
+check_options molworld-view < <("$bin/molworld-view" --help | options_of)
 for option in --help -h --version; do page_text molworld | grep -qF -- "$option" || fail "molworld(1) lacks $option"; done
 
 # The version, as project() sets it.
 [[ $("$bin/molworld" --version) == "molworld $version" ]] || fail "molworld --version: $("$bin/molworld" --version)"
 [[ $("$bin/surf" --version) == "surf $version" ]] || fail "surf --version: $("$bin/surf" --version)"
+for tool in molworld-batch molworld-view; do
+  [[ $("$bin/$tool" --version) == "$tool $version" ]] || fail "$tool --version: $("$bin/$tool" --version)"
+  "$bin/$tool" --help | grep -q "^usage: $tool " || fail "$tool --help"
+done
 "$bin/molworld" --help | grep -q "^ \* molworld $version$" || fail "the banner lacks the version"
 zcat "$usr/share/doc/molworld/changelog.gz" | head -n 1 | grep -qF "molworld ($version)" ||
   fail "docs/changelog has no entry for $version on top"
@@ -102,12 +107,38 @@ slurm=$usr/share/molworld/molworld-slurm.sbatch
   >"$root/slurm.log" 2>&1 || { fail "molworld-slurm.sbatch"; cat "$root/slurm.log"; }
 [[ -s $root/slurm/1ubq.wrl.gz ]] || fail "molworld-slurm.sbatch wrote no world"
 
-# molworld-view serves the installed page and X_ITE (installed from viewer/node_modules
-# when the build had it; without it, the installed server says so).
+# X_ITE is looked for when installing, not when configuring: the install above
+# carries it exactly when viewer/node_modules has it now, and two installs from
+# this one configured build, with and without an X_ITE folder, differ in it.
+has_xite() { [[ -f $1/usr/share/molworld/viewer/node_modules/x_ite/dist/x_ite.min.js ]]; }
+names_xite() { grep -q "^Files: viewer/node_modules/x_ite/" "$1/usr/share/doc/molworld/copyright"; }
+if [[ -f $source/viewer/node_modules/x_ite/dist/x_ite.min.js ]]; then
+  has_xite "$root/dest" && names_xite "$root/dest" || fail "the install lacks the X_ITE of viewer/node_modules"
+else
+  has_xite "$root/dest" || names_xite "$root/dest" && fail "the install names an X_ITE that viewer/node_modules lacks"
+fi
+xite=$root/x_ite
+mkdir -p "$xite/dist/assets/fonts" "$xite/LICENSES"
+for f in package.json LICENSE.md LICENSES/MIT.txt dist/x_ite.css dist/assets/fonts/a.woff2; do echo "$f" >"$xite/$f"; done
+echo "/* X_ITE stand-in */" >"$xite/dist/x_ite.min.js"
+install_with_xite() {
+  DESTDIR=$root/$1 "$cmake" -DXITE_SOURCE="$2" -DCMAKE_INSTALL_PREFIX=/usr -P "$build/cmake_install.cmake" \
+    >"$root/$1.log" 2>&1 || { fail "install with XITE_SOURCE=$2"; cat "$root/$1.log"; }
+}
+install_with_xite with "$xite"
+install_with_xite without "$root/no-x_ite"
+has_xite "$root/with" && names_xite "$root/with" || fail "an install from an X_ITE folder lacks it"
+[[ -f $root/with/usr/share/molworld/viewer/node_modules/x_ite/dist/assets/fonts/a.woff2 ]] || fail "X_ITE's assets"
+has_xite "$root/without" || names_xite "$root/without" && fail "an install without X_ITE names it"
+[[ -e $root/without/usr/share/molworld/viewer/node_modules ]] && fail "an install without X_ITE has node_modules"
+
+# The installed molworld-view serves the page and X_ITE; without X_ITE it names the
+# absolute command that adds it to the installed viewer.
 if [[ -z $node ]]; then
   echo "SKIP: molworld-view (node is not installed)"
-elif [[ -f $source/viewer/node_modules/x_ite/dist/x_ite.min.js ]]; then
-  PATH=${node%/*}:$PATH "$bin/molworld-view" "$work/mode1.wrl.gz" 0 >"$root/view.log" 2>&1 &
+else
+  with=$root/with/usr/bin/molworld-view
+  PATH=${node%/*}:$PATH "$with" "$work/mode1.wrl.gz" 0 >"$root/view.log" 2>&1 &
   server=$!
   address=
   for _ in $(seq 100); do
@@ -119,9 +150,10 @@ elif [[ -f $source/viewer/node_modules/x_ite/dist/x_ite.min.js ]]; then
       "$address$path" || fail "molworld-view does not serve /$path (${address:-no address})"
   done
   [[ -z $address ]] && cat "$root/view.log"
-else
-  PATH=${node%/*}:$PATH "$bin/molworld-view" "$work/mode1.wrl.gz" 0 >"$root/view.log" 2>&1
-  grep -q "X_ITE is not installed" "$root/view.log" || { fail "molworld-view without X_ITE"; cat "$root/view.log"; }
+  PATH=${node%/*}:$PATH "$root/without/usr/bin/molworld-view" "$work/mode1.wrl.gz" 0 >"$root/view.log" 2>&1
+  rc=$?
+  expected="X_ITE is not installed; add it with: npm ci --omit=dev --prefix $root/without/usr/share/molworld/viewer"
+  [[ $rc == 2 ]] && grep -qF -- "$expected" "$root/view.log" || { fail "molworld-view without X_ITE (exit $rc)"; cat "$root/view.log"; }
 fi
 
 echo "$failures failures"
