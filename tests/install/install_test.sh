@@ -79,6 +79,16 @@ check_options molworld-batch < <("$bin/molworld-batch" --help | options_of)
 check_options molworld-view < <("$bin/molworld-view" --help | options_of)
 for option in --help -h --version; do page_text molworld | grep -qF -- "$option" || fail "molworld(1) lacks $option"; done
 
+# Both input formats are named where users look, and molworld(1) states the element
+# rule in the README's words (its "- The element:" item, without the backticks).
+"$bin/molworld" --help | grep -q "PDB or mmCIF" || fail "molworld --help does not name mmCIF"
+for page in molworld molworld-batch; do page_text "$page" | grep -q mmCIF || fail "$page(1) does not name mmCIF"; done
+one_line() { tr -d '`' | tr -s ' \n' '  '; }
+rule=$(awk '/^- The element:/ { found = 1 } found && /^(- |$)/ && !/^- The element:/ { exit } found' "$source/README.md" |
+  sed 's/^- //' | one_line)
+manual=$(zcat "$usr/share/man/man1/molworld.1.gz" | groff -man -Tascii -P-cbou -rLL=4000n -rHY=0 2>/dev/null | one_line)
+[[ -n $rule && $manual == *"$rule"* ]] || fail "molworld(1) does not state the README's element rule: ${rule:-none found}"
+
 # The version, as project() sets it.
 [[ $("$bin/molworld" --version) == "molworld $version" ]] || fail "molworld --version: $("$bin/molworld" --version)"
 [[ $("$bin/surf" --version) == "surf $version" ]] || fail "surf --version: $("$bin/surf" --version)"
