@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/version.h"
@@ -102,6 +103,30 @@ TEST(FuzzLong, BadRequestStartsNothing) {
     EXPECT_FALSE(fs::exists(root / "build-fuzz/fuzz/long")) << "work folders were made";
     fs::remove(started);
   }
+}
+
+// render-pictures as the pictures target runs it, given nothing but a build
+// folder: the pictures land in that folder's pictures/, and the tracked
+// docs/*.png stay as they were.
+TEST(RenderPictures, WritesIntoTheBuildFolderOnly) {
+  for (const char* tool : {"view3dscene", "xvfb-run", "xauth"})
+    if (runProgram("/bin/sh", {"-c", "command -v \"$0\"", tool}, ".").exitCode != 0)
+      GTEST_SKIP() << tool << " is not installed (apt-get install view3dscene xvfb xauth)";
+  TempDir build;
+  fs::copy_file(MOLWORLD_BIN, build / "molworld");
+  if (!std::string(SURF_BIN).empty()) fs::copy_file(SURF_BIN, build / "surf");
+  const fs::path docs = fs::path(SOURCE_DIR) / "docs";
+  std::vector<std::pair<fs::path, std::string>> tracked;
+  for (const auto& entry : fs::directory_iterator(docs))
+    if (entry.path().extension() == ".png") tracked.emplace_back(entry.path(), readFile(entry.path()));
+
+  auto result = runProgram(std::string(SOURCE_DIR) + "/tools/render-pictures", {build.path().string()}, build.path());
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  std::set<std::string> expected = {"spacefill.png", "ballandstick.png", "wireframe.png"};
+  if (fs::exists(build / "surf")) expected.insert("surface.png");
+  EXPECT_EQ(listing(build / "pictures"), expected);
+  for (const std::string& name : expected) EXPECT_EQ(readFile(build / "pictures" / name).rfind("\x89PNG\r\n", 0), 0u) << name;
+  for (const auto& [path, bytes] : tracked) EXPECT_TRUE(readFile(path) == bytes) << path << " was changed";
 }
 
 // As molworld does: --help (or -h) prints the usage and --version the name and
