@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "output/output_sink.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 #include "surface/surface_group.h"
 #include "surface/surface_input.h"
@@ -46,9 +47,10 @@ TEST(Converter, LeavingOutTheBondPassChangesNoWorldThatDrawsNoBonds) {
   EXPECT_EQ(Converter(ubiquitin.c_str(), console, false).molecule->atoms[0].bonds[Inferred][0], kEmptySlot);
   testing::TempDir dir;
   std::vector<fs::path> inputs = {ubiquitin};
-  // Files with CONECT records and struct_conn rows, where present.
-  for (const char* name : {"4hhb.pdb", "1LCD.cif.gz", "7DDO.pdb.gz"})
-    if (fs::path shared = testing::sharedPdb(name); !shared.empty()) inputs.push_back(shared);
+  // Files with CONECT records and struct_conn rows.
+  testing::RealPdbFiles files = testing::realPdbFiles({"4hhb.pdb", "1LCD.cif.gz", "7DDO.pdb.gz"});
+  if (!files.missing.empty()) std::cout << "not checked: " << files.missing << '\n';
+  inputs.insert(inputs.end(), files.found.begin(), files.found.end());
   for (const fs::path& input : inputs) {
     SCOPED_TRACE(input.string());
     std::string withBonds = worldsWithoutBondDrawing(input, true, dir / "with");

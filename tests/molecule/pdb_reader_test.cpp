@@ -8,6 +8,7 @@
 #include "driver/status.h"
 #include "support/atom_table.h"
 #include "support/load_text.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 
 namespace molworld {
@@ -226,8 +227,8 @@ TEST(PdbReader, CoordinatesThatAreNoFiniteNumberReadAsZero) {
 }
 
 TEST(PdbReader, GzipReadsLikePlainText) {
-  std::string path = testing::sharedPdb("1LCD.pdb.gz");
-  if (path.empty()) GTEST_SKIP() << "../shared/pdb is absent: no real gzip file to read";
+  std::string path = testing::realPdbFile("1LCD.pdb.gz");
+  if (path.empty()) GTEST_SKIP() << testing::noRealPdbFile("1LCD.pdb.gz");
   testing::TempDir dir;
   testing::writeFile(dir / "plain.pdb", testing::readGzipFile(path));
   std::ostringstream console;

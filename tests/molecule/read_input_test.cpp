@@ -12,6 +12,7 @@
 #include "molecule/pdb_columns.h"
 #include "molecule/pdb_text.h"
 #include "support/atom_table.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 
 namespace molworld {
@@ -105,16 +106,14 @@ TEST(ReadInput, OneReadingFindsWhatThreeFound) {
 }
 
 TEST(ReadInput, OneReadingFindsWhatThreeFoundInRealFiles) {
-  fs::path shared = fs::path(SHARED_DIR) / "pdb";
-  if (!fs::exists(shared)) GTEST_SKIP() << "../shared/pdb is absent";
   int files = 0;
-  for (const auto& entry : fs::directory_iterator(shared)) {
-    std::string name = entry.path().filename().string();
+  for (const fs::path& path : testing::realPdbCollection()) {
+    std::string name = path.filename().string();
     if (name.find(".pdb") == std::string::npos && !name.ends_with(".ent")) continue;
-    expectSameAsThreePasses(entry.path());
+    expectSameAsThreePasses(path);
     ++files;
   }
-  EXPECT_GT(files, 20);
+  EXPECT_GE(files, 11) << "tests/data alone holds 11 PDB files";
 }
 
 TEST(ReadInput, TheFormatComesFromTheContentNotTheName) {

@@ -99,11 +99,6 @@ void writeGzipFile(const fs::path& path, const std::string& text) {
   gzclose(file);
 }
 
-fs::path sharedPdb(const std::string& name) {
-  fs::path path = fs::path(SHARED_DIR) / "pdb" / name;
-  return fs::exists(path) ? path : fs::path();
-}
-
 std::string atomLine(const std::string& name, double x, double y, double z, const std::string& record) {
   char line[128];
   std::snprintf(line, sizeof line, "%-6s%5d %-4s %3s %c%4d    %8.3f%8.3f%8.3f%6.2f%6.2f          %2s  \n",

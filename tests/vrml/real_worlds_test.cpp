@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "driver/converter.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 #include "support/vrml_parser.h"
 #include "support/world_check.h"
@@ -16,11 +17,11 @@ namespace {
 TEST(RealWorlds, SpheresAndCylindersParse) {
   SKIP_WITHOUT_VRML_PARSER();
   testing::TempDir dir;
-  for (const char* name : {"1crn.pdb", "4hhb.pdb", "1gzm.pdb", "7DDO.pdb.gz"}) {
-    std::filesystem::path input = testing::sharedPdb(name);
-    if (input.empty()) GTEST_SKIP() << "../shared/pdb is absent: real files are not checked";
+  testing::RealPdbFiles files = testing::realPdbFiles({"1crn.pdb", "4hhb.pdb", "1gzm.pdb", "7DDO.pdb.gz"});
+  SKIP_WITHOUT_REAL_PDB_FILES(files);
+  for (const std::filesystem::path& input : files.found) {
     for (int mode : {Spacefill, BallAndStick}) {
-      SCOPED_TRACE(std::string(name) + " in mode " + std::to_string(mode));
+      SCOPED_TRACE(input.filename().string() + " in mode " + std::to_string(mode));
       std::ostringstream console;
       Converter converter(input.c_str(), console);
       converter.enableBackground();

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "driver/converter.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 #include "support/vrml_parser.h"
 #include "support/world_check.h"
@@ -31,8 +32,8 @@ TEST(Spacefill, EachElementAtItsOwnRadius) {
 // worlds point at them and still parse.
 TEST(SpacefillRealFiles, TexturedWorldsFromTheProgramParse) {
   SKIP_WITHOUT_VRML_PARSER();
-  std::filesystem::path input = testing::sharedPdb("1crn.pdb");
-  if (input.empty()) GTEST_SKIP() << "../shared/pdb is absent: real files are not checked";
+  std::filesystem::path input = testing::realPdbFile("1a1p.pdb");
+  if (input.empty()) GTEST_SKIP() << testing::noRealPdbFile("1a1p.pdb");
   testing::TempDir dir;
   mkdir((dir / "textures").c_str(), 0755);
   testing::writeFile(dir / "textures" / "carbon.png", testing::tinyPng());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driver/converter.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 #include "support/vrml_parser.h"
 #include "support/world_check.h"
@@ -336,10 +337,10 @@ TEST_F(WireframeTest, AllLineSetsLoadInARealVrmlParser) {
 TEST(WireframeWorld, RealFilesLoadInARealVrmlParser) {
   SKIP_WITHOUT_VRML_PARSER();
   testing::TempDir dir;
-  for (const char* name : {"1crn.pdb", "4hhb.pdb", "1gzm.pdb"}) {
-    SCOPED_TRACE(name);
-    std::filesystem::path pdb = testing::sharedPdb(name);
-    if (pdb.empty()) GTEST_SKIP() << "../shared/pdb is absent: " << name << " not checked";
+  testing::RealPdbFiles files = testing::realPdbFiles({"1crn.pdb", "4hhb.pdb", "1gzm.pdb", "7DDO.pdb.gz"});
+  SKIP_WITHOUT_REAL_PDB_FILES(files);
+  for (const std::filesystem::path& pdb : files.found) {
+    SCOPED_TRACE(pdb.string());
     testing::RunResult run = testing::runMolworld({pdb.string(), "w.wrl.gz", "3"}, dir.path());
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_NE(run.out.find("Successful conversion."), std::string::npos) << run.out;
