@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 
 const fs::path kOwnData = fs::path(SOURCE_DIR) / "tests" / "data";
 const fs::path kShared = fs::path(SHARED_DIR) / "pdb";
-constexpr const char* kNotCarried = ": in neither tests/data nor ../shared/pdb (the project may not carry it)";
+constexpr const char* kNotCarried = ": in neither tests/data nor ../shared/pdb (not committed into the project)";
 
 // The names in the first column of a collection's MANIFEST.tsv ('#' lines and
 // the header row left out); none when it is absent.
