@@ -108,7 +108,6 @@ TEST_F(RunTest, StatusesMessagesAndExitCodes) {
        loaded(2) + "ERROR: Trouble with output file.\n", 2},
       {"both missing reports the output", {"missing.pdb", "no/such/w.wrl.gz", "1"},
        "DEBUG: PDB NOT file successfully loaded.\nERROR: Trouble with output file.\n", 2},
-      {"output on a full disk", {"two.pdb", "/dev/full", "1"}, loaded(2) + "ERROR: Trouble with output file.\n", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

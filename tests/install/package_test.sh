@@ -6,7 +6,9 @@
 #   package_test.sh CPACK BUILD_DIR SOURCE_DIR
 set -u
 cpack=$1 build=$2 source=$3
-command -v dpkg-shlibdeps >/dev/null || { echo "SKIP: dpkg-shlibdeps is not installed (apt-get install dpkg-dev)"; exit 77; }
+for tool in dpkg-shlibdeps file; do
+  command -v $tool >/dev/null || { echo "SKIP: cpack -G DEB needs $tool (apt-get install dpkg-dev file)"; exit 77; }
+done
 root=$(mktemp -d "${TMPDIR:-/tmp}/molworld-package.XXXXXX") || exit 1
 trap 'rm -rf "$root"' EXIT
 failures=0

@@ -9,7 +9,6 @@
 
 #include "driver/converter.h"
 #include "driver/status.h"
-#include "molecule/pdb_columns.h"
 #include "molecule/pdb_text.h"
 #include "support/atom_table.h"
 #include "support/real_files.h"
@@ -21,23 +20,52 @@ namespace {
 namespace fs = std::filesystem;
 using testing::atomLine;
 
-// One reading from the start, as each pass did it: gzgets into 150 bytes.
+// What a piece of an old reading was, by the record names of the format
+// (the test's own reading, apart from the program's).
+enum class Piece { Atom, Conect, Stop, Other };
+Piece pieceKind(const std::string& piece) {
+  auto starts = [&](std::string_view name) { return std::string_view(piece).starts_with(name); };
+  if (starts("ATOM  ") || starts("HETATM")) return Piece::Atom;
+  if (starts("CONECT")) return Piece::Conect;
+  if (piece == "END" || starts("END ") || starts("ENDMDL")) return Piece::Stop;
+  return Piece::Other;
+}
+
+// One reading from the start, as each pass did it: gzgets into 150 bytes,
+// so a long line comes in pieces of 149 characters and its line end.
 std::vector<std::string> readingFromTheStart(const fs::path& path, bool toFirstStop) {
-  std::vector<std::string> lines;
+  std::vector<std::string> pieces;
   gzFile file = gzopen(path.c_str(), "r");
-  char buffer[kLineBufferSize];
+  char buffer[150];
   while (gzgets(file, buffer, sizeof buffer) != nullptr) {
-    std::string line(buffer, std::strlen(buffer));
-    if (toFirstStop && classify(line) == RecordKind::Stop) break;
-    lines.push_back(line);
+    std::string piece(buffer, std::strlen(buffer));
+    if (toFirstStop && pieceKind(piece) == Piece::Stop) break;
+    pieces.push_back(piece);
   }
   gzclose(file);
-  return lines;
+  return pieces;
 }
+
+// The serial number in the four characters at start, read as atoi reads them
+// (what the line holds of them, when it ends inside).
+int serialAt(const std::string& piece, std::size_t start) {
+  return piece.size() > start ? std::atoi(piece.substr(start, 4).c_str()) : 0;
+}
+
+// The CONECT partner fields, 0-based, in the order a CONECT record lists them:
+// bonded (columns 12-31), hydrogen-bonded (32-41, 47-56), salt-bridged (42-46, 57-61).
+struct PartnerField {
+  BondKind group;
+  std::size_t start;
+};
+constexpr PartnerField kPartnerFields[] = {
+    {Covalent, 12},     {Covalent, 17},     {Covalent, 22},     {Covalent, 27},   {HydrogenBond, 32},
+    {HydrogenBond, 37}, {HydrogenBond, 47}, {HydrogenBond, 52}, {SaltBridge, 42}, {SaltBridge, 57}};
 
 // The three passes over three readings: the atom records of the first two,
 // then the CONECT records of the third applied to a copy of the loaded
-// table whose CONECT groups are emptied first.
+// table whose CONECT groups are emptied first. Only the storing of a bond
+// (addListedBond) is the program's; what is read is the test's own.
 struct ThreePasses {
   std::vector<std::string> atomRecords;
   std::string bonds;
@@ -45,8 +73,8 @@ struct ThreePasses {
 
 ThreePasses threePasses(const fs::path& path, const Molecule& loaded) {
   ThreePasses result;
-  for (const std::string& line : readingFromTheStart(path, true))
-    if (classify(line) == RecordKind::Atom) result.atomRecords.push_back(line);
+  for (const std::string& piece : readingFromTheStart(path, true))
+    if (pieceKind(piece) == Piece::Atom) result.atomRecords.push_back(piece);
   Molecule copy;
   copy.atomCount = loaded.atomCount;
   if (copy.allocateAtoms(copy.atomCount) < 0) return result;
@@ -55,13 +83,12 @@ ThreePasses threePasses(const fs::path& path, const Molecule& loaded) {
     for (int group = Covalent; group <= SaltBridge; ++group)
       for (std::int32_t& slot : copy.atoms[i].bonds[group]) slot = kEmptySlot;
   }
-  for (const std::string& line : readingFromTheStart(path, false)) {
-    if (classify(line) != RecordKind::Conect) continue;
-    std::int32_t own = integerField(line, kConectOwnSerial) - 1;
+  for (const std::string& piece : readingFromTheStart(path, false)) {
+    if (pieceKind(piece) != Piece::Conect) continue;
+    std::int32_t own = serialAt(piece, 7) - 1;  // columns 8-11
     if (own < 0 || own >= copy.atomCount) continue;
-    for (Column c : kConectBonded) copy.addConectBond(Covalent, line, c.start, own);
-    for (Column c : kConectHydrogenBonded) copy.addConectBond(HydrogenBond, line, c.start, own);
-    for (Column c : kConectSaltBridged) copy.addConectBond(SaltBridge, line, c.start, own);
+    for (PartnerField field : kPartnerFields)
+      if (piece.size() >= field.start + 4) copy.addListedBond(field.group, own, serialAt(piece, field.start) - 1);
   }
   result.bonds = testing::bondTable(copy);
   return result;

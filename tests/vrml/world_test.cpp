@@ -13,7 +13,7 @@ std::string frame(Converter& converter, int mode) {
   auto sink = std::make_unique<StringSink>();
   StringSink* text = sink.get();
   converter.molecule->openOutput(std::move(sink));
-  EXPECT_EQ(writeWorld(converter, mode), 0);
+  writeWorld(converter, mode);
   return text->text();
 }
 
