@@ -4,6 +4,7 @@
 // that every command of tools/ answers alike.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -127,6 +128,63 @@ TEST(RenderPictures, WritesIntoTheBuildFolderOnly) {
   EXPECT_EQ(listing(build / "pictures"), expected);
   for (const std::string& name : expected) EXPECT_EQ(readFile(build / "pictures" / name).rfind("\x89PNG\r\n", 0), 0u) << name;
   for (const auto& [path, bytes] : tracked) EXPECT_TRUE(readFile(path) == bytes) << path << " was changed";
+}
+
+// A folder for the PATH with only what tools/setup needs before it installs:
+// a few real tools, a dpkg-query that knows no package, a `node`, a sudo that
+// runs its command, and (withAptGet) an apt-get that notes what it was asked.
+fs::path stubPath(const fs::path& root, bool withAptGet) {
+  const fs::path bin = root / (withAptGet ? "with-apt-get" : "without-apt-get");
+  fs::create_directories(bin);
+  for (const char* tool : {"bash", "cat", "dirname", "grep", "id", "sh"}) {
+    auto where = runProgram("/bin/sh", {"-c", "command -v \"$0\"", tool}, ".");
+    EXPECT_EQ(where.exitCode, 0) << tool;
+    fs::create_symlink(where.out.substr(0, where.out.size() - 1), bin / tool);
+  }
+  std::vector<std::pair<std::string, std::string>> stubs = {
+      {"dpkg-query", "exit 1"}, {"node", "exit 0"}, {"sudo", "exec \"$@\""}};
+  if (withAptGet) stubs.push_back({"apt-get", "echo \"$@\" >> '" + (root / "apt-get ran").string() + "'"});
+  for (const auto& [name, body] : stubs) {
+    writeFile(bin / name, "#!/bin/sh\n" + body + "\n");
+    chmod((bin / name).c_str(), 0755);
+  }
+  return bin;
+}
+
+// tools/setup where it cannot install: no apt-get on the PATH, or the answer
+// no on a terminal (the pseudo-terminal of script(1)). Every package of
+// .ci/packages reads as missing but nodejs, whose command is on the PATH; it
+// stops with exit code 2, the list and the command that installs it, and
+// installs nothing.
+TEST(Setup, StopsWithThePackagesAndTheCommandWhereItCannotInstall) {
+  TempDir root;
+  const std::string setup = std::string(SOURCE_DIR) + "/tools/setup";
+  struct Case {
+    const char* name;
+    bool withAptGet;
+    std::vector<std::string> command;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"no apt-get", false, {setup, "demo"}, "this machine has no apt-get"},
+      {"the answer is no", true,
+       {"SHELL=/bin/sh", "/bin/sh", "-c", "printf 'n\\n' | /usr/bin/script -qec \"'$0' test\" /dev/null", setup},
+       "nothing was installed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> command = {"PATH=" + stubPath(root.path(), c.withAptGet).string()};
+    command.insert(command.end(), c.command.begin(), c.command.end());
+    auto result = runProgram("/usr/bin/env", command, root.path());
+    const std::string said = result.out + result.err;
+    EXPECT_EQ(result.exitCode, 2) << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    EXPECT_NE(said.find("these Debian packages are missing: cmake g++ "), std::string::npos) << said;
+    EXPECT_NE(said.find("apt-get install --no-install-recommends cmake g++ "), std::string::npos) << said;
+    EXPECT_EQ(said.find(" nodejs "), std::string::npos) << "the node on the PATH stands for nodejs: " << said;
+    EXPECT_NE(said.find(" npm "), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(root / "apt-get ran")) << readFile(root / "apt-get ran");
+  }
 }
 
 // As molworld does: --help (or -h) prints the usage and --version the name and
