@@ -1,13 +1,16 @@
 // A whole conversion through files, as a user's run makes it: the PDB text
 // goes into a file, plain or gzip (the first byte picks that and the mode:
 // SPACEFILL, BALLANDSTICK or WIREFRAME; the rest is the text), is read
-// through its path, and the world is written through the gzip output under
-// a temporary name over an earlier world. Read back with zlib, the world
-// must be a whole gzip file holding a whole document, and the folder must
-// hold nothing else: no temporary file left behind.
+// through its path, and the world is staged by the gzip output over an
+// earlier world. Read back with zlib, the world of a successful conversion
+// must be a whole gzip file holding a whole document; a failed one must
+// leave the earlier world as it was. The folder must hold nothing else: no
+// temporary file left behind.
 #include <zlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "driver/converter.h"
@@ -41,6 +44,11 @@ std::string readWorld(const fs::path& path) {
   return text;
 }
 
+std::string readBytes(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -55,17 +63,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeGzip(input, data + 1, size - 1);
   else
     fuzz::writeBytes(input, data + 1, size - 1);
-  fuzz::writeBytes(output, reinterpret_cast<const std::uint8_t*>("earlier"), 7);
+  const std::string earlier = "earlier";
+  fuzz::writeBytes(output, reinterpret_cast<const std::uint8_t*>(earlier.data()), earlier.size());
 
+  ConversionStatus status;
   {
     Converter converter(input.c_str(), fuzz::nullConsole());
     converter.enableBackground();
     converter.convert(output.string(), mode, "w9");
+    status = converter.status;
     // A plain text that happens to open like gzip is read (and refused) as gzip.
-    require(converter.status == 0 || converter.status == -2 || converter.status == -4,
-            "an unexpected conversion status");
+    require(status == 0 || status == -2 || status == -4, "an unexpected conversion status");
   }
-  fuzz::checkWorld(readWorld(output), mode == 1 ? "SPACEFILL" : mode == 2 ? "BALLANDSTICK" : "WIREFRAME");
+  if (status == 0)
+    fuzz::checkWorld(readWorld(output), mode == 1 ? "SPACEFILL" : mode == 2 ? "BALLANDSTICK" : "WIREFRAME");
+  else
+    require(readBytes(output) == earlier, "a failed conversion replaced the earlier world");
   std::size_t entries = 0;
   for (const auto& entry : fs::directory_iterator(dir)) {
     (void)entry;

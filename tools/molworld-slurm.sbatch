@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Slurm job array for molworld-batch: task N converts the N-th PDB file of
-# INDIR (sorted as molworld-batch sorts them) in its own working directory.
+# Slurm job array for molworld-batch: task N converts the N-th file of a
+# list that is fixed when the job is made, in its own working directory.
 #
-#   tools/molworld-slurm.sbatch --count INDIR          # prints the --array range
-#   sbatch --array=RANGE tools/molworld-slurm.sbatch INDIR OUTDIR DISPLAYMODE
+#   tools/molworld-slurm.sbatch --submit INDIR OUTDIR DISPLAYMODE [SBATCH-OPTION...]
+#       lists INDIR (sorted as molworld-batch sorts it) into molworld-list.XXXXXX
+#       in the current directory and submits one task per file
+#   tools/molworld-slurm.sbatch --count INDIR LIST
+#       writes that list to LIST and prints the --array range, for
+#   sbatch --array=RANGE tools/molworld-slurm.sbatch LIST OUTDIR DISPLAYMODE
 #
-# Submit from the checkout (molworld-batch is looked up in the submit
-# directory's tools/, else on PATH, as where molworld is installed) or set
-# MOLWORLD_BATCH; MOLWORLD and SURF are passed on as molworld-batch reads
-# them. All paths must be the same on every node.
+# The list holds absolute paths, each ended by a NUL byte (tr '\0' '\n' shows
+# it). A file added to INDIR later waits for the next job. Submit from the
+# checkout (molworld-batch is looked up in the submit directory's tools/, else
+# on PATH, as where molworld is installed) or set MOLWORLD_BATCH; MOLWORLD
+# and SURF are passed on as molworld-batch reads them. All paths must be the
+# same on every node.
 #SBATCH --job-name=molworld
 #SBATCH --ntasks=1
 #SBATCH --cpus-per-task=1
@@ -17,12 +23,31 @@
 #SBATCH --output=molworld-%A_%a.out
 set -euo pipefail
 
+me=molworld-slurm.sbatch
+die() { echo "$me: $*" >&2; exit 2; }
+
+# The structure files of a folder, as absolute paths, NUL-separated, sorted.
 list_inputs() {
-  local dir=$1
-  [[ $dir == -* ]] && dir=./$dir # find would read a leading '-' as an option
+  local dir
+  dir=$(cd -- "$1" && pwd) || return 1
   find "$dir" -mindepth 1 -maxdepth 1 \( -type f -o -type l \) \
     \( -iname '*.pdb' -o -iname '*.ent' -o -iname '*.cif' -o -iname '*.mmcif' \
       -o -iname '*.pdb.gz' -o -iname '*.ent.gz' -o -iname '*.cif.gz' -o -iname '*.mmcif.gz' \) -print0 | LC_ALL=C sort -z
+}
+
+# Writes the list of INDIR to a new file LIST (never over another) and prints
+# how many files it holds; fails, and leaves no LIST, when there are none.
+write_list() {
+  local indir=$1 list=$2 n
+  [[ -d $indir ]] || die "not a directory: $indir"
+  (set -C; list_inputs "$indir" >"$list") || die "cannot write the list $list"
+  n=$(tr -cd '\0' <"$list" | wc -c)
+  if [[ $n == 0 ]]; then
+    rm -f -- "$list"
+    echo "$me: no structure files in $indir" >&2
+    exit 1
+  fi
+  echo "$n"
 }
 
 # The output name, as molworld-batch forms it.
@@ -35,24 +60,45 @@ world_name() {
   printf '%s' "$name"
 }
 
-if [[ ${1:-} == --count ]]; then
-  [[ $# == 2 && -d $2 ]] || { echo "usage: $0 --count INDIR" >&2; exit 2; }
-  n=$(list_inputs "$2" | tr -cd '\0' | wc -c)
-  [[ $n -gt 0 ]] || { echo "no structure files in $2" >&2; exit 1; }
-  echo "0-$((n - 1))"
-  exit 0
-fi
-[[ $# == 3 ]] || { echo "usage: sbatch --array=RANGE $0 INDIR OUTDIR DISPLAYMODE" >&2; exit 2; }
-[[ -n ${SLURM_ARRAY_TASK_ID:-} ]] || { echo "$0: not a Slurm array task (sbatch --array=...)" >&2; exit 2; }
+case ${1:-} in
+  --count)
+    [[ $# == 3 ]] || die "usage: $0 --count INDIR LIST"
+    n=$(write_list "$2" "$3")
+    echo "0-$((n - 1))"
+    exit 0
+    ;;
+  --submit)
+    [[ $# -ge 4 ]] || die "usage: $0 --submit INDIR OUTDIR DISPLAYMODE [SBATCH-OPTION...]"
+    indir=$2 outdir=$3 mode=$4
+    shift 4
+    self=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")
+    list=$(mktemp -u "$PWD/molworld-list.XXXXXX")
+    n=$(write_list "$indir" "$list")
+    [[ $outdir == /* ]] || outdir=$PWD/$outdir
+    if ! job=$(sbatch --parsable --array="0-$((n - 1))" "$@" "$self" "$list" "$outdir" "$mode"); then
+      rm -f -- "$list"
+      die "sbatch failed"
+    fi
+    echo "$me: job ${job%%;*} converts the $n files listed in $list"
+    exit 0
+    ;;
+esac
+
+[[ $# == 3 ]] || die "usage: sbatch --array=RANGE $0 LIST OUTDIR DISPLAYMODE"
+[[ -n ${SLURM_ARRAY_TASK_ID:-} ]] || die "not a Slurm array task (sbatch --array=...)"
+list=$1
+[[ -d $list ]] && die "$list is a folder: give the list that --submit or --count wrote of it"
+[[ -f $list && -r $list ]] || die "cannot read the list $list"
 batch=${MOLWORLD_BATCH:-${SLURM_SUBMIT_DIR:-.}/tools/molworld-batch}
 # Installed, outside a checkout: the molworld-batch on PATH.
 if [[ -z ${MOLWORLD_BATCH:-} && ! -x $batch ]]; then
-  batch=$(command -v molworld-batch) || { echo "$0: molworld-batch not found: set MOLWORLD_BATCH" >&2; exit 2; }
+  batch=$(command -v molworld-batch) || die "molworld-batch not found: set MOLWORLD_BATCH"
 fi
 
-mapfile -d '' inputs < <(list_inputs "$1")
+mapfile -d '' inputs <"$list"
 task=$SLURM_ARRAY_TASK_ID
-[[ $task -lt ${#inputs[@]} ]] || { echo "task $task: INDIR holds only ${#inputs[@]} files" >&2; exit 2; }
+[[ $task =~ ^[0-9]+$ && $task -lt ${#inputs[@]} ]] ||
+  die "task $task: the list $list holds only ${#inputs[@]} files (0-$((${#inputs[@]} - 1))): nothing for this task"
 file=${inputs[task]}
 # An earlier file of the same name owns the world; this one must not overwrite it.
 name=$(world_name "$file")

@@ -1,8 +1,13 @@
 #include "driver/converter.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <new>
+#include <optional>
 #include <ostream>
 
 #include "driver/status.h"
@@ -19,20 +24,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
+struct FileId {
+  dev_t device;
+  ino_t inode;
+};
+
 bool sameFile(const fs::path& a, const fs::path& b) {
   std::error_code error;
   return fs::equivalent(a, b, error);
 }
 
-// Whether path is, or would create, the file name in the working directory.
-bool namesWorkingFile(const fs::path& path, const char* name) {
-  if (sameFile(path, name)) return true;
+// Whether path would create the file name in the working directory.
+bool wouldCreateWorkingFile(const fs::path& path, const char* name) {
   fs::path folder = path.parent_path();
   return path.filename() == name && sameFile(folder.empty() ? fs::path(".") : folder, ".");
 }
 
-// The output under a temporary name, noted for a stop to remove: a signal
-// finds it either noted or not yet made.
+// The output, noted for a stop to remove while it has a temporary name: a
+// signal finds it either noted or not yet made.
 StagedFile openStaged(const std::string& path) {
   StopSignalsHeld held;
   StagedFile file = StagedFile::open(path);
@@ -40,12 +49,27 @@ StagedFile openStaged(const std::string& path) {
   return file;
 }
 
-// The world into the staged file; none when no sink can be made.
-std::unique_ptr<OutputSink> gzipInto(StagedFile& file, const char* openMode, int displayMode) {
-  if (file.descriptor() < 0) return nullptr;
-  std::unique_ptr<OutputSink> sink = GzipSink::adopt(file.descriptor(), openMode, displayMode);
-  if (sink) file.releaseDescriptor();
+// A sink of the format on a descriptor of its own; none when none can be made.
+std::unique_ptr<OutputSink> sinkInto(const StagedFile& file, const Converter::SinkMaker& makeSink) {
+  int fd = file.sinkDescriptor();
+  if (fd < 0) return nullptr;
+  std::unique_ptr<OutputSink> sink = makeSink(fd);
+  if (!sink) ::close(fd);
   return sink;
+}
+
+// The file of fd 1 when the output is standard output, else the file path names.
+std::optional<FileId> outputFile(const std::string& path) {
+  struct stat status {};
+  bool found = namesStandardOutput(path) ? ::fstat(STDOUT_FILENO, &status) == 0 : ::stat(path.c_str(), &status) == 0;
+  if (!found) return std::nullopt;
+  return FileId{status.st_dev, status.st_ino};
+}
+
+bool isFile(const std::optional<FileId>& file, const fs::path& other) {
+  struct stat status {};
+  return file && !other.empty() && ::stat(other.c_str(), &status) == 0 && file->device == status.st_dev &&
+         file->inode == status.st_ino;
 }
 
 }  // namespace
@@ -116,49 +140,55 @@ void Converter::dropAtoms() {
 
 int Converter::convert(const std::string& outputPath, int displayMode, const char* openMode) {
   if (outputOverwritesNeededFile(outputPath, displayMode)) {
-    molecule->openOutput(std::unique_ptr<OutputSink>());  // as if it could not be opened
-    writeOpenedOutput(displayMode);
+    status = kOutputTrouble;
     return 0;
   }
   if (openMode == nullptr || openMode[0] != 'w') {  // an append keeps what is there: in place
+    if (status != 0) return 0;
     molecule->openOutput(outputPath, openMode);
     writeOpenedOutput(displayMode);
     return 0;
   }
-  StagedFile file = openStaged(outputPath);
-  molecule->openOutput(gzipInto(file, openMode, displayMode));
-  bool complete = writeOpenedOutput(displayMode);
-  // A world that could not even be compressed for want of memory becomes
-  // the frame alone, as when the table cannot be had: without the table
-  // there is memory enough for that.
-  if (!complete && status == kNoMemory && file.restart()) {
-    dropAtoms();
-    molecule->openOutput(gzipInto(file, openMode, 0));
-    complete = writeOpenedOutput(0);
-    status = kNoMemory;
-  }
-  // Only a whole world replaces the earlier file; a failed input still
-  // gives one (the frame), a failed write never does.
-  StopSignalsHeld held;
-  if (!complete)
-    file.discard();
-  else if (!file.commit())
-    status = kOutputTrouble;
-  removeOnStop(nullptr);
+  convert(outputPath, displayMode,
+          [&](int fd) -> std::unique_ptr<OutputSink> { return GzipSink::adopt(fd, openMode, displayMode); });
   return 0;
 }
 
-// Opening the output truncates it: as the input it would destroy the PDB
+void Converter::convert(const std::string& outputPath, int displayMode, const SinkMaker& makeSink) {
+  StagedFile file = openStaged(outputPath);
+  if (file.descriptor() < 0) {
+    if (file.refusedLink())
+      std::cerr << "molworld: " << outputPath
+                << ": not followed: a link in a sticky folder that others may write, owned by neither you "
+                   "nor the folder's owner\n"
+                << std::flush;
+    status = kOutputTrouble;
+    return;
+  }
+  // A conversion that failed writes nothing: the staged file goes unseen.
+  if (status != 0) return;
+  molecule->openOutput(sinkInto(file, makeSink));
+  bool complete = writeOpenedOutput(displayMode);
+  StopSignalsHeld held;
+  if (complete && status == 0 && !file.commit()) status = kOutputTrouble;
+  file.discard();
+  removeOnStop(nullptr);
+}
+
+// Writing the output replaces it: as the input it would destroy the PDB
 // file, as the surface program (in any mode: a later SURFACE run needs it)
 // it would turn surf into a gzip file, and as a SURFACE scratch file the
 // world would be overwritten or removed by the surface step while the run
-// still reported success.
+// still reported success. Standard output is the file it has open.
 bool Converter::outputOverwritesNeededFile(const std::string& outputPath, int displayMode) const {
-  if (!inputPath_.empty() && sameFile(outputPath, inputPath_)) return true;
-  if (namesWorkingFile(outputPath, kSurfaceProgramName) || sameFile(outputPath, installedSurfaceProgram()))
-    return true;
-  return displayMode == Surface &&
-         (namesWorkingFile(outputPath, kSurfaceInputName) || namesWorkingFile(outputPath, kTriangleFileName));
+  const std::optional<FileId> output = outputFile(outputPath);
+  const bool named = !namesStandardOutput(outputPath);
+  auto needs = [&](const char* workingFile) {
+    return isFile(output, workingFile) || (named && wouldCreateWorkingFile(outputPath, workingFile));
+  };
+  if (!inputPath_.empty() && isFile(output, inputPath_)) return true;
+  if (needs(kSurfaceProgramName) || isFile(output, installedSurfaceProgram())) return true;
+  return displayMode == Surface && (needs(kSurfaceInputName) || needs(kTriangleFileName));
 }
 
 int Converter::convert(std::unique_ptr<OutputSink> sink, int displayMode) {
@@ -169,8 +199,8 @@ int Converter::convert(std::unique_ptr<OutputSink> sink, int displayMode) {
 
 bool Converter::writeOpenedOutput(int displayMode) {
   if (molecule->status == kOutputTrouble) status = kOutputTrouble;
-  // A writer that runs out of memory stops there; the file still gets
-  // what was written, completed, and the conversion says why it stopped.
+  // A writer that runs out of memory stops there; the stream is still
+  // completed, the conversion says why it stopped, and convert() drops it.
   try {
     writeWorld(*this, displayMode);
   } catch (const std::bad_alloc&) {

@@ -2,6 +2,7 @@
 // One conversion: the molecule, its result status and every setting that
 // the world writers read.
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -36,16 +37,26 @@ class Converter {
   // Loads from an already open source; the same results.
   ConversionStatus loadPdb(std::unique_ptr<LineSource> source);
 
-  // Opens the output, writes the world in displayMode and completes the
-  // file; status -5 when the output cannot be opened, written or closed, or
-  // when it names a file the run still needs: the input, the surface
-  // program, or in SURFACE mode one of the scratch files (the output is then
-  // not opened at all); -10 when memory runs out on the way (the world then
-  // ends where the writing stopped, complete as gzip). A write mode ("w9")
-  // writes under a temporary name beside the file and renames it into place
-  // once whole, so that a -5 (or a stop) leaves an earlier file as it was.
+  // Opens the output ("-" is standard output), writes the world in
+  // displayMode and completes the file; status -5 when the output cannot be
+  // opened, written or closed, when it is a link that the kernel's
+  // protected_symlinks rule would not follow (one line on standard error
+  // says so), or when it names a file the run still needs: the input, the
+  // surface program, or in SURFACE mode one of the scratch files (the output
+  // is then not opened at all); -10 when memory runs out on the way. A write
+  // mode ("w9") stages the world (output/staged_file.h) and puts it in place
+  // only when it is whole and the conversion succeeded: after a failed load,
+  // a failed surface, a -5, a -10 or a stop an earlier file stays as it was
+  // and no new file appears. Returns 0.
   int convert(const std::string& outputPath, int displayMode, const char* openMode);
-  // The same into an already open sink.
+  // Makes the sink of a world's format on a descriptor it then owns; none
+  // when it cannot (the descriptor is then still the caller's).
+  using SinkMaker = std::function<std::unique_ptr<OutputSink>(int fd)>;
+  // The same as convert above with the sink of any format: staged, and in
+  // place only when whole.
+  void convert(const std::string& outputPath, int displayMode, const SinkMaker& makeSink);
+  // Writes the world into an already open sink, whatever loading gave (a
+  // failed load gives the frame alone): for tests and in-memory conversions.
   int convert(std::unique_ptr<OutputSink> sink, int displayMode);
 
   void enableBackground() { backgroundEnabled = 1; }

@@ -2,4 +2,4 @@
 
 #include "driver/run.h"
 
-int main(int argc, char** argv) { return molworld::runMolworld(argc, argv, std::cout); }
+int main(int argc, char** argv) { return molworld::runMolworld(argc, argv, std::cout, std::cerr); }

@@ -1,13 +1,18 @@
 #include "driver/run.h"
 
-#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <optional>
 #include <ostream>
 #include <string_view>
 
 #include "driver/converter.h"
+#include "driver/display_mode.h"
 #include "driver/status.h"
 #include "driver/stop_signals.h"
 #include "driver/version.h"
+#include "output/output_target.h"
 #include "vrml/world.h"
 
 namespace molworld {
@@ -50,32 +55,60 @@ bool onlyArgument(int argc, const char* const* argv, std::string_view word) {
   return argc == 2 && argv[1] == word;
 }
 
+// Opens /dev/null on standard input, output and error where they are
+// closed: otherwise the first file the run opens would take that number,
+// and the console's lines would land in the world. Returns whether
+// standard output was open.
+bool plugClosedStandardFiles() {
+  bool outputOpen = ::fcntl(STDOUT_FILENO, F_GETFD) >= 0;
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) >= 0) continue;
+    int plug = ::open("/dev/null", O_RDWR);
+    if (plug >= 0 && plug != fd) {
+      ::dup2(plug, fd);
+      ::close(plug);
+    }
+  }
+  return outputOpen;
+}
+
+// The result message and the closing lines; returns the exit code.
+int finish(std::ostream& console, ConversionStatus status) {
+  console << resultMessage(status) << std::endl;
+  console << kReportHead << '\t' << kFirstContact << " or" << '\n' << '\t' << kSecondContact << '\n' << std::flush;
+  return exitCode(status);
+}
+
 }  // namespace
 
-int runMolworld(int argc, const char* const* argv, std::ostream& console) {
+int runMolworld(int argc, const char* const* argv, std::ostream& out, std::ostream& errors) {
+  const bool outputOpen = plugClosedStandardFiles();
   if (onlyArgument(argc, argv, "--version")) {
-    console << "molworld " << kVersion << '\n' << std::flush;
+    out << "molworld " << kVersion << '\n' << std::flush;
     return 0;
   }
+  // A world on standard output has it to itself: the console goes to errors.
+  std::ostream& console = argc > 3 && namesStandardOutput(argv[2]) ? errors : out;
   console << kBannerHead << kVersion << kBannerTail;
   if (argc <= 3) {
     console << kUsageHead << (argc > 0 ? argv[0] : "") << kUsageTail << std::flush;
     return onlyArgument(argc, argv, "--help") || onlyArgument(argc, argv, "-h") ? 0 : 1;
   }
+  // An unknown mode is refused before anything is read or written.
+  const std::optional<int> displayMode = parseDisplayMode(argv[3]);
+  if (!displayMode) return finish(console, kUnknownMode);
+  // A world for a standard output that was closed would go nowhere.
+  if (!outputOpen && namesStandardOutput(argv[2])) return finish(console, kOutputTrouble);
   installStopHandlers();
   ConversionStatus status;
   {
-    const int displayMode = std::atoi(argv[3]);
-    Converter converter(argv[1], console, drawsBonds(displayMode));
+    Converter converter(argv[1], console, drawsBonds(*displayMode));
     converter.enableBackground();
     probeTextures(converter);
-    converter.convert(argv[2], displayMode, "w9");
+    converter.convert(argv[2], *displayMode, "w9");
     status = converter.status;
-    console << resultMessage(status) << std::endl;
-    console << kReportHead << '\t' << kFirstContact << " or" << '\n' << '\t' << kSecondContact << '\n';
   }
-  console << std::flush;
-  return exitCode(status);
+  return finish(console, status);
 }
 
 }  // namespace molworld

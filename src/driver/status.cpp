@@ -9,6 +9,7 @@ std::string_view resultMessage(ConversionStatus status) {
     case kOutputTrouble: return "ERROR: Trouble with output file.";
     case kInputTrouble: return "ERROR: Trouble with input file.";
     case kInvalidPdb: return "ERROR: Invalid PDB format.";
+    case kUnknownMode: return "ERROR: Unknown display mode (1-4, SPACEFILL, BALLANDSTICK, WIREFRAME or SURFACE).";
     default: return "Successful conversion.";
   }
 }

@@ -7,6 +7,7 @@
 namespace molworld {
 
 constexpr ConversionStatus kInvalidPdb = -2;
+constexpr ConversionStatus kUnknownMode = -3;
 constexpr ConversionStatus kInputTrouble = -4;
 constexpr ConversionStatus kOutputTrouble = -5;
 constexpr ConversionStatus kSurfaceTrouble = -6;

@@ -1,97 +1,61 @@
 #include "output/staged_file.h"
 
 #include <fcntl.h>
-#include <linux/magic.h>
+#include <poll.h>
+#include <sys/random.h>
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 
 namespace molworld {
 namespace {
 
-// As many links as the system itself follows in one path.
-constexpr int kMaxLinks = 40;
 // Of the replaced file's name, this much goes into the temporary name, so
 // that ".NAME.XXXXXX" stays within the longest name a folder takes.
 constexpr std::size_t kNameKept = 200;
+constexpr int kNameTries = 100;
+constexpr std::size_t kCopyChunk = 1 << 16;
 
-std::string folderOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+std::string temporaryPattern(const std::string& path) {
+  return folderOf(path) + "/." + nameOf(path).substr(0, kNameKept) + ".XXXXXX";
 }
 
-std::string nameOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+// pattern with its XXXXXX replaced by random letters and digits.
+std::string randomName(std::string pattern) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  unsigned char bytes[6] = {};
+  if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes))
+    for (unsigned char& byte : bytes) byte = static_cast<unsigned char>(std::rand());
+  for (std::size_t i = 0; i < sizeof bytes; ++i) pattern[pattern.size() - sizeof bytes + i] = kLetters[bytes[i] % 62];
+  return pattern;
 }
 
-// The links of /proc (behind /dev/stdout and /dev/fd/N) name open files
-// rather than paths: what they lead to is written in place.
-bool onProcessFileSystem(const std::string& folder) {
-  struct statfs fs {};
-  return ::statfs(folder.c_str(), &fs) == 0 && fs.f_type == PROC_SUPER_MAGIC;
+// An unnamed file in folder, for reading and writing; -1 where the file
+// system has no unnamed files. Linking it into place needs /proc's link to
+// its descriptor (or root's AT_EMPTY_PATH): without /proc it is not used.
+int unnamedFile(const std::string& folder, int flags) {
+  if (::access("/proc/self/fd", X_OK) != 0) return -1;
+  return ::open(folder.c_str(), O_TMPFILE | flags | O_CLOEXEC, 0600);
 }
 
-// What a link holds; empty when it cannot be read whole.
-std::string linkText(const std::string& path) {
-  char text[PATH_MAX];
-  ssize_t n = ::readlink(path.c_str(), text, sizeof text);
-  return n > 0 && static_cast<std::size_t>(n) < sizeof text ? std::string(text, static_cast<std::size_t>(n))
-                                                            : std::string();
-}
-
-// The file that a rename would replace: path after its symbolic links.
-struct Target {
-  std::string path;  // empty: the output is written in place
-  bool exists = false;
-  struct stat status {};
-};
-
-Target replaceableTarget(const std::string& path) {
-  std::string current = path;
-  for (int links = 0; links <= kMaxLinks; ++links) {
-    std::string name = nameOf(current);
-    if (name.empty() || name == "." || name == "..") return {};
-    Target target;
-    if (::lstat(current.c_str(), &target.status) != 0) {
-      if (errno != ENOENT) return {};
-      target.path = current;  // a new file
-      return target;
-    }
-    if (!S_ISLNK(target.status.st_mode)) {
-      if (!S_ISREG(target.status.st_mode)) return {};
-      target.path = current;
-      target.exists = true;
-      return target;
-    }
-    if (onProcessFileSystem(folderOf(current))) return {};
-    std::string link = linkText(current);
-    if (link.empty()) return {};
-    current = link.front() == '/' ? link : folderOf(current) + "/" + link;
-  }
-  return {};  // a loop of links: the open in place reports it
-}
-
-// A rename replaces what an open for writing would refuse: a file we may
-// not write, or another's file in a sticky folder (such as /tmp). Those stay
-// with the open in place, which fails or succeeds as it always did.
-bool mayReplace(const Target& target) {
-  if (!target.exists) return true;
-  if (::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0) return false;
-  struct stat folder {};
-  if (::stat(folderOf(target.path).c_str(), &folder) != 0) return false;
-  uid_t me = ::geteuid();
-  return !(folder.st_mode & S_ISVTX) || me == 0 || me == target.status.st_uid || me == folder.st_uid;
+// The staging area for what is copied out: an unnamed file, or a named one
+// removed at once, in $TMPDIR (else /tmp); -1 when none can be made.
+int scratchFile() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  std::string folder = tmpdir != nullptr && tmpdir[0] != '\0' ? tmpdir : "/tmp";
+  int fd = unnamedFile(folder, O_RDWR);
+  if (fd >= 0) return fd;
+  std::string name = folder + "/.molworld.XXXXXX";
+  fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(name.c_str());
+  return fd;
 }
 
 // The mode an ordinary create gives a new file; an existing file's mode,
 // owner and group (the special bits only where owner and group could be kept).
-void giveMode(int fd, const Target& target) {
+void giveMode(int fd, const OutputTarget& target) {
   if (!target.exists) {
     mode_t mask = ::umask(0);  // reading the umask means setting it: put it back at once
     ::umask(mask);
@@ -107,45 +71,109 @@ void giveMode(int fd, const Target& target) {
   ::fchmod(fd, old.st_mode & (kept ? 07777 : 0777));
 }
 
+// Writes all of bytes to fd, waiting where the reader is slow.
+bool writeAll(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {  // a non-blocking pipe
+      struct pollfd ready = {fd, POLLOUT, 0};
+      if (::poll(&ready, 1, -1) < 0 && errno != EINTR) return false;
+      continue;
+    }
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 }  // namespace
 
 StagedFile StagedFile::open(const std::string& path) {
-  Target target = replaceableTarget(path);
-  if (!target.path.empty() && mayReplace(target)) {
-    std::string temporary =
-        folderOf(target.path) + "/." + nameOf(target.path).substr(0, kNameKept) + ".XXXXXX";
-    int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd >= 0) {
-      giveMode(fd, target);
-      return StagedFile(fd, std::move(temporary), target.path);
+  OutputTarget target = outputTarget(path);
+  switch (target.kind) {
+    case OutputTarget::Kind::File: return openFile(target);
+    case OutputTarget::Kind::StandardOutput: return openCopied(STDOUT_FILENO, false, false);
+    case OutputTarget::Kind::UnfollowedLink: {
+      StagedFile refused;
+      refused.refusedLink_ = true;
+      errno = EACCES;
+      return refused;
     }
-    // A folder we may not add to, holding a file we may write: written in
-    // place, as it always was. Any other failure (a full disk) leaves the
-    // earlier file alone.
-    if (!target.exists || (errno != EACCES && errno != EPERM)) return {};
+    case OutputTarget::Kind::InPlace: break;
   }
-  return StagedFile(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666), {}, {});
+  return openInPlace(path);
 }
 
-StagedFile::StagedFile(StagedFile&& other) noexcept
-    : fd_(other.fd_),
-      opened_(other.opened_),
-      temporary_(std::move(other.temporary_)),
-      target_(std::move(other.target_)) {
-  other.fd_ = -1;
-  other.opened_ = false;
-  other.temporary_.clear();
+StagedFile StagedFile::openInPlace(const std::string& path) {
+  // No O_TRUNC and no O_CREAT: nothing of an earlier file is lost, and no
+  // file appears, before the commit.
+  int out = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (out < 0) return {};
+  struct stat status {};
+  bool regular = ::fstat(out, &status) == 0 && S_ISREG(status.st_mode);
+  return openCopied(out, true, regular);
 }
+
+StagedFile StagedFile::openFile(const OutputTarget& target) {
+  StagedFile file;
+  file.path_ = target.path;
+  file.fd_ = unnamedFile(folderOf(target.path), O_WRONLY);
+  if (file.fd_ >= 0) {
+    file.kind_ = Kind::Unnamed;
+  } else {
+    file.temporary_ = temporaryPattern(target.path);
+    file.fd_ = ::mkostemp(file.temporary_.data(), O_CLOEXEC);
+    if (file.fd_ < 0) {
+      // A folder we may not add to, holding a file we may write: written in
+      // place, as it always was. Any other failure (a full disk) leaves the
+      // earlier file alone.
+      if (target.exists && (errno == EACCES || errno == EPERM)) return openInPlace(target.path);
+      return {};
+    }
+    file.kind_ = Kind::Named;
+  }
+  giveMode(file.fd_, target);
+  return file;
+}
+
+StagedFile StagedFile::openCopied(int out, bool ownsOut, bool truncate) {
+  StagedFile file;
+  file.target_ = out;
+  file.ownsTarget_ = ownsOut;
+  file.fd_ = scratchFile();
+  if (file.fd_ >= 0) {
+    file.kind_ = Kind::Copied;
+    file.truncate_ = truncate;
+  } else {
+    // Nowhere to hold it back: written as it goes, as an ordinary open would.
+    if (truncate && ::ftruncate(out, 0) != 0) {
+      file.closeAll();
+      return {};
+    }
+    file.kind_ = Kind::Direct;
+    file.fd_ = out;
+  }
+  return file;
+}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept { *this = std::move(other); }
 
 StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
   if (this != &other) {
     discard();
+    kind_ = other.kind_;
     fd_ = other.fd_;
-    opened_ = other.opened_;
+    target_ = other.target_;
+    ownsTarget_ = other.ownsTarget_;
+    truncate_ = other.truncate_;
+    refusedLink_ = other.refusedLink_;
     temporary_ = std::move(other.temporary_);
-    target_ = std::move(other.target_);
-    other.fd_ = -1;
-    other.opened_ = false;
+    path_ = std::move(other.path_);
+    other.kind_ = Kind::None;
+    other.fd_ = other.target_ = -1;
+    other.ownsTarget_ = false;
     other.temporary_.clear();
   }
   return *this;
@@ -153,44 +181,84 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
 
 StagedFile::~StagedFile() { discard(); }
 
-int StagedFile::releaseDescriptor() {
-  int fd = fd_;
-  fd_ = -1;
-  return fd;
-}
+int StagedFile::sinkDescriptor() const { return fd_ < 0 ? -1 : ::fcntl(fd_, F_DUPFD_CLOEXEC, 0); }
 
-bool StagedFile::closeDescriptor() {
-  if (fd_ < 0) return true;
-  bool ok = ::close(fd_) == 0;
-  fd_ = -1;
+bool StagedFile::commit() {
+  bool ok = false;
+  switch (kind_) {
+    case Kind::None: break;
+    case Kind::Unnamed: ok = linkUnnamed(); break;
+    case Kind::Named: {
+      int fd = fd_;
+      fd_ = -1;
+      ok = ::close(fd) == 0 && ::rename(temporary_.c_str(), path_.c_str()) == 0;
+      if (ok) temporary_.clear();
+      break;
+    }
+    case Kind::Copied: ok = copyOut(); break;
+    case Kind::Direct: ok = true; break;
+  }
+  if (kind_ == Kind::Direct && ownsTarget_) {
+    ok = ::close(target_) == 0 && ok;
+    fd_ = target_ = -1;
+  }
+  discard();
   return ok;
 }
 
-bool StagedFile::commit() {
-  bool ok = closeDescriptor() && opened_;
-  opened_ = false;
-  if (temporary_.empty()) return ok;
-  if (ok && ::rename(temporary_.c_str(), target_.c_str()) == 0) {
-    temporary_.clear();
-    return true;
+// An unnamed file is given a temporary name first (link() cannot replace a
+// file), then renamed over the file: only between the two has it a name.
+bool StagedFile::linkUnnamed() {
+  const std::string pattern = temporaryPattern(path_);
+  const std::string byDescriptor = "/proc/self/fd/" + std::to_string(fd_);
+  for (int tries = 0; tries < kNameTries; ++tries) {
+    std::string name = randomName(pattern);
+    int linked = ::linkat(fd_, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+    if (linked != 0 && errno != EEXIST)
+      linked = ::linkat(AT_FDCWD, byDescriptor.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+    if (linked != 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    bool ok = ::close(fd_) == 0;
+    fd_ = -1;
+    if (ok && ::rename(name.c_str(), path_.c_str()) == 0) return true;
+    ::unlink(name.c_str());
+    return false;
   }
-  discard();
   return false;
 }
 
-bool StagedFile::restart() {
-  closeDescriptor();
-  if (temporary_.empty()) return false;
-  fd_ = ::open(temporary_.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-  opened_ = fd_ >= 0;
-  return opened_;
+// A regular file is emptied only now, as an ordinary open for writing
+// would have emptied it: until here it kept what it held.
+bool StagedFile::copyOut() {
+  if (truncate_ && ::ftruncate(target_, 0) != 0) return false;
+  char chunk[kCopyChunk];
+  for (off_t at = 0;;) {
+    ssize_t n = ::pread(fd_, chunk, sizeof chunk, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    if (!writeAll(target_, chunk, static_cast<std::size_t>(n))) return false;
+    at += n;
+  }
+  if (!ownsTarget_) return true;
+  int out = target_;
+  target_ = -1;
+  return ::close(out) == 0;
 }
 
 void StagedFile::discard() {
-  closeDescriptor();
-  if (temporary_.empty()) return;
-  ::unlink(temporary_.c_str());
+  closeAll();
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();
+  kind_ = Kind::None;
+}
+
+void StagedFile::closeAll() {
+  if (fd_ >= 0 && fd_ != target_) ::close(fd_);
+  if (target_ >= 0 && ownsTarget_) ::close(target_);
+  fd_ = target_ = -1;
 }
 
 }  // namespace molworld

@@ -101,6 +101,26 @@ int collect(pid_t child, bool& known) {
   return status;
 }
 
+constexpr const char* kNoLocalSurface = "none";
+
+bool ownedByCallerOrRoot(const struct stat& status) { return status.st_uid == ::geteuid() || status.st_uid == 0; }
+
+// Why ./surf may not run as the caller; empty when it may, kNoLocalSurface
+// when there is none.
+std::string localSurfaceDistrust() {
+  struct stat link {}, file {};
+  if (::lstat(kLocalSurfaceProgram, &link) != 0) return errno == ENOENT ? kNoLocalSurface : std::strerror(errno);
+  if (S_ISLNK(link.st_mode) && !ownedByCallerOrRoot(link)) return "it is a link of another user";
+  if (::stat(kLocalSurfaceProgram, &file) != 0)
+    return errno == ENOENT ? "it is a link to nothing" : std::strerror(errno);
+  if (S_ISDIR(file.st_mode)) return "it is a folder";
+  if (!S_ISREG(file.st_mode)) return "it is no regular file";
+  if (!ownedByCallerOrRoot(file)) return "it belongs to another user";
+  if (file.st_mode & (S_IWGRP | S_IWOTH)) return "others may write it";
+  if (::faccessat(AT_FDCWD, kLocalSurfaceProgram, X_OK, AT_EACCESS) != 0) return "it is not executable";
+  return {};
+}
+
 }  // namespace
 
 fs::path installedSurfaceProgram() {
@@ -110,12 +130,10 @@ fs::path installedSurfaceProgram() {
   return self.parent_path() / kSurfaceProgramName;
 }
 
-std::string surfaceProgramPath() {
-  struct stat status {};
-  if (::stat(kLocalSurfaceProgram, &status) == 0 || errno != ENOENT) return kLocalSurfaceProgram;
-  fs::path installed = installedSurfaceProgram();
-  if (!installed.empty() && ::stat(installed.c_str(), &status) == 0) return installed.string();
-  return kLocalSurfaceProgram;
+SurfaceProgramChoice chooseSurfaceProgram() {
+  std::string why = localSurfaceDistrust();
+  if (why.empty()) return {kLocalSurfaceProgram, {}};
+  return {installedSurfaceProgram().string(), why == kNoLocalSurface ? std::string() : why};
 }
 
 SurfaceProgramEnd surfaceProgramEnd(int waitStatus) {
@@ -128,7 +146,16 @@ SurfaceProgramEnd surfaceProgramEnd(int waitStatus) {
 }
 
 SurfaceProgramEnd runSurfaceProgram(std::ostream& errors) {
-  const std::string program = surfaceProgramPath();
+  const SurfaceProgramChoice choice = chooseSurfaceProgram();
+  const std::string& program = choice.path;
+  if (program.empty()) {  // never a bare "surf": execv would take it from the working directory
+    errors << "molworld: cannot run surf: the folder of molworld cannot be told\n" << std::flush;
+    return SurfaceProgramEnd::NotStarted;
+  }
+  if (!choice.passedOver.empty())
+    errors << "molworld: passing over " << kLocalSurfaceProgram << ": " << choice.passedOver << "; running "
+           << program << '\n'
+           << std::flush;
   const char* const argv[] = {program.c_str(), "-W", "1", kSurfaceInputName, nullptr};
   Pipe out, report;
   if (!out.open() || !report.open()) return SurfaceProgramEnd::NotStarted;

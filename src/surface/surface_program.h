@@ -6,9 +6,10 @@
 
 namespace molworld {
 
-// The program's file name: ./surf in the working directory first, else the
-// surf installed beside the running molworld. Never searched for on the
-// PATH, and no outside text on its command line.
+// The program's file name: ./surf in the working directory first, when it
+// is one the caller may trust, else the surf installed beside the running
+// molworld. Never searched for on the PATH, and no outside text on its
+// command line.
 constexpr const char* kSurfaceProgramName = "surf";
 constexpr const char* kLocalSurfaceProgram = "./surf";
 
@@ -23,12 +24,22 @@ enum class SurfaceProgramEnd {
 // that folder cannot be told. It may not exist.
 std::filesystem::path installedSurfaceProgram();
 
-// The surf a run starts: ./surf when the working directory holds one, else
-// the installed one when it exists, else ./surf (which then cannot start).
-std::string surfaceProgramPath();
+// The surf a run starts, and why ./surf was passed over.
+struct SurfaceProgramChoice {
+  std::string path;        // empty when molworld's own folder cannot be told
+  std::string passedOver;  // empty when ./surf runs or there is none
+};
 
-// Runs "surf -W 1 tmp4surf" (surfaceProgramPath() as the program) with no
-// shell between, in a process group of its own, so that a stop signal ends
+// ./surf when it is a regular file (or a link of the caller's or root's to
+// one) that is executable, owned by the caller or root and writable by no
+// one else: a program others could have put or changed there never runs as
+// the caller. Else the installed surf (which may not exist: then it cannot
+// start, and says so), and when there is a ./surf, why it was passed over.
+// A folder named surf (a checkout's sources) is never run.
+SurfaceProgramChoice chooseSurfaceProgram();
+
+// Runs "surf -W 1 tmp4surf" (chooseSurfaceProgram() as the program, with
+// one line on errors when ./surf was passed over) with no shell between, in a process group of its own, so that a stop signal ends
 // all of it (driver/stop_signals.h); should molworld be killed outright,
 // surf gets SIGTERM. Everything it writes to standard output is discarded;
 // its standard error stays ours. Returns once it has ended. Its exit code

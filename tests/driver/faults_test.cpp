@@ -3,8 +3,8 @@
 // goes away, a surf that dies, a run stopped by a signal, two runs in one
 // folder, planted links. Each ends in its ERROR line and exit code 2 (or by
 // its signal), never in "Successful conversion.", keeps an earlier world
-// unless a whole new one replaces it, and leaves nothing in the folder but
-// the output file and the two scratch files.
+// unless a whole new one of a successful conversion replaces it, and leaves
+// nothing in the folder but the output file and the two scratch files.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -203,15 +203,14 @@ TEST_F(FaultsTest, InputThatCannotBeReadWholeIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    fs::remove(dir / "w.wrl.gz");
     auto before = listing(dir.path());
     auto result = runMolworld({c.input, "w.wrl.gz", "2"}, dir.path());
     EXPECT_NE(result.out.find(c.console), std::string::npos) << result.out;
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_EQ(strays(dir.path(), before, {"w.wrl.gz"}), kNoStrays);
-    if (c.exitCode != 0) {
-      // Nothing of a refused input is drawn: the world is the empty frame.
-      EXPECT_EQ(readGzipFile(dir / "w.wrl.gz"), testing::frameText(0, 0, 0));
-    }
+    // Nothing of a refused input is drawn: no world at all.
+    EXPECT_EQ(fs::exists(dir / "w.wrl.gz"), c.exitCode == 0);
   }
 }
 
@@ -230,7 +229,7 @@ TEST_F(FaultsTest, InputThatIsNoRegularFileIsRefused) {
     auto result = runMolworld({input, "w.wrl.gz", "1"}, dir.path());
     EXPECT_NE(result.out.find(kInputTrouble), std::string::npos) << result.out;
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(readGzipFile(dir / "w.wrl.gz"), testing::frameText(0, 0, 0));
+    EXPECT_FALSE(fs::exists(dir / "w.wrl.gz"));
   }
   // A writer still waiting for a reader is let go.
   int release = ::open((dir / "pipe.pdb").c_str(), O_RDONLY | O_NONBLOCK);
@@ -249,20 +248,15 @@ TEST_F(FaultsTest, TriangleFileGoneBeforeTheNormalsIsAFailedSurface) {
   EXPECT_NE(result.out.find("DEBUG: PDB file successfully loaded.\n" + kSurfaceTrouble), std::string::npos)
       << result.out;
   EXPECT_EQ(result.exitCode, 2);
-  EXPECT_EQ(strays(dir.path(), before, {"w.wrl.gz", "tmp4surf", "tmp4surf.tri"}), kNoStrays);
+  EXPECT_EQ(strays(dir.path(), before, {"tmp4surf", "tmp4surf.tri"}), kNoStrays);
   EXPECT_FALSE(fs::exists(dir / "tmp4surf.tri"));
-  // The Shape begun from the first reading is still closed, without normals.
-  std::string world = readGzipFile(dir / "w.wrl.gz");
-  EXPECT_NE(world.find("\t\t\t0 , 1 , 2 , -1,\n\t\t]\n\t\tsolid FALSE\n\t}\n}\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "w.wrl.gz")) << "a failed surface wrote a world";
 }
 
 TEST_F(FaultsTest, SurfKilledByASignalLeavesNoSurface) {
   testing::writeFile(dir / "prepared.tri",
                      "0 1 2 3 0 0 1 4 5 6 0 1 0 7 8 9 1 0 0\n"
                      "1 -1 -2 -3 0 0 -1 -4 -5 -6 0 -1 0 -7 -8 -9 -1 0 0\n");
-  ASSERT_EQ(runMolworld({"1ubq.pdb", "frame.wrl.gz", "0"}, dir.path()).exitCode, 0);
-  const std::string frame = readGzipFile(dir / "frame.wrl.gz");
-  fs::remove(dir / "frame.wrl.gz");
   const std::string failed = "DEBUG: PDB file successfully loaded.\nSurf error.\n" + kSurfaceTrouble;
   struct Case {
     const char* name;
@@ -285,8 +279,7 @@ TEST_F(FaultsTest, SurfKilledByASignalLeavesNoSurface) {
     auto result = runMolworld({"1ubq.pdb", "w.wrl.gz", "4"}, dir.path());
     EXPECT_NE(result.out.find(failed), std::string::npos) << result.out;
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(readGzipFile(dir / "w.wrl.gz"), frame);
-    EXPECT_EQ(strays(dir.path(), before, {"w.wrl.gz", "tmp4surf", "tmp4surf.tri"}), kNoStrays);
+    EXPECT_EQ(strays(dir.path(), before, {"tmp4surf", "tmp4surf.tri"}), kNoStrays);
   }
 }
 
@@ -321,16 +314,15 @@ TEST_F(FaultsTest, FuzzFindingsRunThroughTheProgram) {
   }
 }
 
-// An earlier world of the output's name is replaced only by a whole new
-// world: a failed input or surface still gives one (the frame), a write
-// that fails never does. The file keeps its mode either way.
-TEST_F(FaultsTest, EarlierWorldIsReplacedOnlyByAWholeOne) {
-  ASSERT_EQ(runMolworld({"1ubq.pdb", "frame.wrl.gz", "0"}, dir.path()).exitCode, 0);
-  const std::string frame = readGzipFile(dir / "frame.wrl.gz");
-  fs::remove(dir / "frame.wrl.gz");
+// Only a successful conversion writes a world: after a failed input, an
+// unknown mode, a failed surface or a failed write an earlier world of the
+// output's name stays as it was, with its mode, and where there was none
+// no file appears.
+TEST_F(FaultsTest, OnlyASuccessfulConversionWritesAWorld) {
   ASSERT_EQ(runMolworld({"1ubq.pdb", "whole.wrl.gz", "2"}, dir.path()).exitCode, 0);
   const std::string whole = readGzipFile(dir / "whole.wrl.gz");
   fs::remove(dir / "whole.wrl.gz");
+  testing::writeFile(dir / "empty.pdb", "HEADER    NO ATOMS\nEND\n");
   const std::string earlierText = "#VRML V2.0 utf8\n# the earlier world\n";
   installSurf("exit 1\n");  // writes no triangles
   struct Case {
@@ -339,43 +331,104 @@ TEST_F(FaultsTest, EarlierWorldIsReplacedOnlyByAWholeOne) {
     const char* input;
     const char* mode;
     std::string console;
-    int exitCode;
-    std::string world;
   };
+  const std::string unknownMode =
+      "ERROR: Unknown display mode (1-4, SPACEFILL, BALLANDSTICK, WIREFRAME or SURFACE).\n";
   std::vector<Case> cases = {
-      {"a whole world", "", "1ubq.pdb", "2", kSuccess, 0, whole},
+      {"a whole world", "", "1ubq.pdb", "2", kSuccess},
       // Past the limit a write fails (SIGXFSZ is ignored, not fatal).
-      {"a write beyond the file size limit", "ulimit -f 16; ", "1ubq.pdb", "2", kOutputTrouble, 2, earlierText},
-      {"an input that cannot be read", "", "missing.pdb", "2", kInputTrouble, 2, testing::frameText(0, 0, 0)},
-      {"a surface that cannot be had", "", "1ubq.pdb", "4", kSurfaceTrouble, 2, frame},
+      {"a write beyond the file size limit", "ulimit -f 16; ", "1ubq.pdb", "2", kOutputTrouble},
+      {"an input that cannot be read", "", "missing.pdb", "2", kInputTrouble},
+      {"an input without atoms", "", "empty.pdb", "1", "ERROR: Invalid PDB format.\n"},
+      {"an unknown display mode", "", "1ubq.pdb", "SPACEFIL", unknownMode},
+      {"a surface that cannot be had", "", "1ubq.pdb", "4", kSurfaceTrouble},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    testing::writeGzipFile(dir / "w.wrl.gz", earlierText);
-    ::chmod((dir / "w.wrl.gz").c_str(), 0640);
-    auto before = listing(dir.path());
-    auto result = testing::runProgram("/bin/sh",
-                                      {"-c", std::string(c.shellPrefix) + "exec \"$0\" \"$@\"", MOLWORLD_BIN,
-                                       c.input, "w.wrl.gz", c.mode},
-                                      dir.path());
-    EXPECT_NE(result.out.find(c.console), std::string::npos) << result.out;
-    EXPECT_EQ(result.exitCode, c.exitCode);
-    EXPECT_TRUE(readGzipFile(dir / "w.wrl.gz") == c.world);
-    EXPECT_EQ(fs::status(dir / "w.wrl.gz").permissions(), fs::perms(0640));
-    EXPECT_EQ(strays(dir.path(), before, {"tmp4surf"}), kNoStrays);
+    for (bool earlier : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (earlier ? ", over an earlier world" : ", no earlier world"));
+      fs::remove(dir / "w.wrl.gz");
+      if (earlier) {
+        testing::writeGzipFile(dir / "w.wrl.gz", earlierText);
+        ::chmod((dir / "w.wrl.gz").c_str(), 0640);
+      }
+      auto before = listing(dir.path());
+      auto result = testing::runProgram("/bin/sh",
+                                        {"-c", std::string(c.shellPrefix) + "exec \"$0\" \"$@\"", MOLWORLD_BIN,
+                                         c.input, "w.wrl.gz", c.mode},
+                                        dir.path());
+      EXPECT_NE(result.out.find(c.console), std::string::npos) << result.out;
+      const bool success = c.console == kSuccess;
+      EXPECT_EQ(result.exitCode, success ? 0 : 2);
+      EXPECT_EQ(strays(dir.path(), before, {"tmp4surf", "w.wrl.gz"}), kNoStrays);
+      if (success) {
+        EXPECT_TRUE(readGzipFile(dir / "w.wrl.gz") == whole);
+      } else if (earlier) {
+        EXPECT_EQ(readGzipFile(dir / "w.wrl.gz"), earlierText);
+      } else {
+        EXPECT_FALSE(fs::exists(dir / "w.wrl.gz")) << "a failed conversion made a file";
+      }
+      if (earlier) {
+        EXPECT_EQ(fs::status(dir / "w.wrl.gz").permissions(), fs::perms(0640));
+      }
+    }
   }
 }
 
-// /dev/stdout names the open file of standard output, here a regular file:
-// it is opened and written in place, as always, never replaced by a rename
-// (which would leave the lines printed after the world in a file no name
-// leads to).
-TEST_F(FaultsTest, StandardOutputAsTheOutputIsWrittenInPlace) {
-  auto result = runMolworld({"1ubq.pdb", "/dev/stdout", "1"}, dir.path());
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.out.rfind("\x1f\x8b", 0), 0u) << "no gzip data at the start of standard output";
-  EXPECT_NE(result.out.find(kSuccess + "Please report any bugs"), std::string::npos)
-      << "the lines after the world went elsewhere";
+// "-" and every name of the file standard output has open send the world
+// there, and the console to standard error: standard output holds the
+// world alone, as gzip -t accepts it, the same bytes a file gets. A failed
+// conversion writes nothing there.
+TEST_F(FaultsTest, WorldOnStandardOutputHasItToItself) {
+  ASSERT_EQ(runMolworld({"1ubq.pdb", "file.wrl.gz", "1"}, dir.path()).exitCode, 0);
+  const std::string world = testing::readFile(dir / "file.wrl.gz");
+  installSurf("exit 1\n");  // writes no triangles
+  const std::string redirected = "exec \"$0\" \"$@\" > out.gz";
+  struct Case {
+    const char* name;
+    std::string shell;  // runs molworld with its three arguments
+    const char* input;
+    const char* output;
+    const char* mode;
+    std::string console;
+  };
+  std::vector<Case> cases = {
+      {"-", redirected, "1ubq.pdb", "-", "1", kSuccess},
+      {"/dev/stdout", redirected, "1ubq.pdb", "/dev/stdout", "1", kSuccess},
+      {"/proc/self/fd/1", redirected, "1ubq.pdb", "/proc/self/fd/1", "1", kSuccess},
+      {"the file standard output goes to", redirected, "1ubq.pdb", "out.gz", "1", kSuccess},
+      {"- into a pipe", "set -o pipefail; \"$0\" \"$@\" | cat > out.gz", "1ubq.pdb", "-", "1", kSuccess},
+      {"- after a failed load", redirected, "missing.pdb", "-", "1", kInputTrouble},
+      {"- with an unknown mode", redirected, "1ubq.pdb", "-", "9", "ERROR: Unknown display mode"},
+      {"- after a failed surface", redirected, "1ubq.pdb", "-", "4", kSurfaceTrouble},
+      {"- when standard output is closed", "exec \"$0\" \"$@\" >&-", "1ubq.pdb", "-", "1", kOutputTrouble},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir / "out.gz");
+    auto before = listing(dir.path());
+    auto result = testing::runProgram("/bin/bash", {"-c", c.shell, MOLWORLD_BIN, c.input, c.output, c.mode},
+                                      dir.path());
+    const bool success = c.console == kSuccess;
+    EXPECT_EQ(result.exitCode, success ? 0 : 2) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err.rfind(" * molworld ", 0), 0u) << result.err;
+    EXPECT_NE(result.err.find(c.console), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("Please report any bugs"), std::string::npos) << result.err;
+    EXPECT_EQ(strays(dir.path(), before, {"out.gz", "tmp4surf"}), kNoStrays);
+    const std::string out = testing::readFile(dir / "out.gz");
+    if (!success) {
+      EXPECT_EQ(out, "") << "a failed conversion wrote to standard output";
+      continue;
+    }
+    EXPECT_TRUE(out == world) << out.size() << " bytes against " << world.size();
+    EXPECT_EQ(testing::runProgram("/bin/gzip", {"-t", "out.gz"}, dir.path()).exitCode, 0);
+  }
+  // With standard output closed, the world's file is still the world alone.
+  auto closed = testing::runProgram("/bin/bash", {"-c", "exec \"$0\" \"$@\" >&-", MOLWORLD_BIN, "1ubq.pdb",
+                                                  "closed.wrl.gz", "1"},
+                                    dir.path());
+  EXPECT_EQ(closed.exitCode, 0) << closed.err;
+  EXPECT_TRUE(testing::readFile(dir / "closed.wrl.gz") == world);
 }
 
 // A process is gone once it no longer exists or is a zombie waiting to be
@@ -474,8 +527,8 @@ TEST_F(FaultsTest, StopDuringSurfaceEndsSurfAndKeepsTheEarlierWorld) {
     bool started = eventually([&] { return fs::exists(dir / "surf.pid") && fs::file_size(dir / "surf.pid") > 0; });
     if (!started) ::kill(molworld, SIGKILL);
     ASSERT_TRUE(started) << testing::readFile(capture / "out") << testing::readFile(capture / "err");
-    // The world so far is there under a temporary name.
-    EXPECT_EQ(strays(dir.path(), before, {"tmp4surf", "surf.pid", "sleep.pid"}).size(), 1u);
+    // The world so far is held in a file without a name.
+    EXPECT_EQ(strays(dir.path(), before, {"tmp4surf", "surf.pid", "sleep.pid"}), kNoStrays);
     ASSERT_EQ(::kill(molworld, c.signal), 0);
     int status = 0;
     ASSERT_EQ(::waitpid(molworld, &status, 0), molworld);
@@ -493,9 +546,10 @@ TEST_F(FaultsTest, StopDuringSurfaceEndsSurfAndKeepsTheEarlierWorld) {
   }
 }
 
-// SIGKILL cannot be handled: then surf gets SIGTERM as its parent dies, and
-// the earlier world is still intact (the temporary one stays behind).
-TEST_F(FaultsTest, MolworldKilledOutrightStillStopsSurf) {
+// SIGKILL cannot be handled: then surf gets SIGTERM as its parent dies, the
+// earlier world is still intact, and nothing of the new one is left: it was
+// held in a file without a name.
+TEST_F(FaultsTest, MolworldKilledOutrightStopsSurfAndLeavesNothing) {
   installSurf(
       "sleep 30 &\n"
       "echo $! > sleep.pid\n"
@@ -503,6 +557,7 @@ TEST_F(FaultsTest, MolworldKilledOutrightStillStopsSurf) {
       "wait\n");
   testing::writeGzipFile(dir / "w.wrl.gz", "#VRML V2.0 utf8\n# the earlier world\n");
   const std::string earlier = testing::readFile(dir / "w.wrl.gz");
+  auto before = listing(dir.path());
   testing::TempDir capture;
   pid_t molworld = startMolworld({"1ubq.pdb", "w.wrl.gz", "4"}, dir.path(), capture.path());
   ASSERT_GT(molworld, 0);
@@ -516,6 +571,7 @@ TEST_F(FaultsTest, MolworldKilledOutrightStillStopsSurf) {
   ::kill(surf, SIGKILL);
   ::kill(sleeper, SIGKILL);  // a child of the stand-in script: no signal reaches it
   EXPECT_EQ(testing::readFile(dir / "w.wrl.gz"), earlier);
+  EXPECT_EQ(strays(dir.path(), before, {"tmp4surf", "surf.pid", "sleep.pid"}), kNoStrays);
 }
 
 // Two SURFACE conversions in one folder take turns with the scratch files:
@@ -548,6 +604,30 @@ TEST_F(FaultsTest, TwoSurfaceConversionsInOneFolderTakeTurns) {
   EXPECT_FALSE(fs::exists(dir / "overlaps.txt")) << "the two surf runs overlapped";
   EXPECT_TRUE(readGzipFile(dir / "a.wrl.gz") == aloneA);
   EXPECT_TRUE(readGzipFile(dir / "b.wrl.gz") == aloneB);
+}
+
+// In a sticky folder open to all (as /tmp), a link planted by another user
+// under the output's name would turn the rename into a write over any file
+// of ours: it is not followed, as the kernel's protected_symlinks would not.
+TEST_F(FaultsTest, PlantedOutputLinkInASharedStickyFolderIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root, to plant the link as another user";
+  testing::writeFile(dir / "victim", "root's file\n");
+  fs::create_directory(dir / "shared");
+  ASSERT_EQ(::chmod((dir / "shared").c_str(), 01777), 0);
+  const fs::path link = dir / "shared" / "world.wrl.gz";
+  fs::create_symlink(dir / "victim", link);
+  ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);  // nobody's
+  auto before = listing(dir.path());
+  auto result = runMolworld({"1ubq.pdb", link.string(), "1"}, dir.path());
+  EXPECT_NE(result.out.find("DEBUG: PDB file successfully loaded.\n" + kOutputTrouble), std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.err, "molworld: " + link.string() +
+                            ": not followed: a link in a sticky folder that others may write, owned by neither "
+                            "you nor the folder's owner\n");
+  EXPECT_EQ(testing::readFile(dir / "victim"), "root's file\n");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(strays(dir.path(), before, {}), kNoStrays);
 }
 
 // Links planted under the scratch names are never followed: the sphere file

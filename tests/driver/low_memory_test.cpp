@@ -2,9 +2,9 @@
 // with its address space limited (ulimit -v), from the limit at which the
 // atom table can just be had to well past it. Whatever fails (the bond
 // search, the writers' text, the compressor's threads and buffers), the run
-// ends with its status and a complete gzip file, never in an abort: the
-// world is whole and "Successful conversion." is printed, or the message
-// is "ERROR: Not enough memory." (exit code 2).
+// ends with its status, never in an abort: the world is whole and
+// "Successful conversion." is printed, or the message is "ERROR: Not enough
+// memory." (exit code 2) and the earlier world is left as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -32,25 +32,25 @@ struct Limits {
   std::size_t fails, loads;
 };
 
-// Where the frame-only mode, which loads the whole table and its bonds,
-// starts to succeed: a limit at which it fails and one a little above at
-// which it succeeds.
+// Where SPACEFILL, which loads the whole table (without bonds) and writes
+// a sphere per atom, starts to succeed: a limit at which it fails and one a
+// little above at which it succeeds.
 Limits loadingLimits(const fs::path& pdb, const fs::path& dir) {
   Limits limits{4 * kMiB, 1024 * kMiB};
   while (limits.loads - limits.fails > kMiB / 2) {
     std::size_t middle = (limits.fails + limits.loads) / 2;
-    (runLimited(middle, {pdb.string(), "frame.gz", "0"}, dir).exitCode == 0 ? limits.loads : limits.fails) =
+    (runLimited(middle, {pdb.string(), "probe.gz", "1"}, dir).exitCode == 0 ? limits.loads : limits.fails) =
         middle;
   }
   return limits;
 }
 
+const std::string kEarlier = "an earlier world";
+
 void expectMemoryError(const testing::RunResult& result, const fs::path& world) {
   EXPECT_EQ(result.exitCode, 2) << result.out;
   EXPECT_NE(result.out.find("ERROR: Not enough memory.\n"), std::string::npos) << result.out;
-  auto text = testing::oneGzipMember(testing::readFile(world));
-  ASSERT_TRUE(text.has_value()) << "no complete gzip file";
-  EXPECT_EQ(text->substr(0, 16), "#VRML V2.0 utf8\n");
+  EXPECT_EQ(testing::readFile(world), kEarlier) << "the earlier world was replaced";
 }
 
 TEST(LowMemory, EveryLimitEndsInAWholeWorldOrTheMemoryError) {
@@ -68,18 +68,18 @@ TEST(LowMemory, EveryLimitEndsInAWholeWorldOrTheMemoryError) {
   }
   const Limits limits = loadingLimits(pdb, dir.path());
   {
-    // Short of memory while loading (the table, the bond search): the frame alone.
-    SCOPED_TRACE("loading, ulimit -v " + std::to_string(limits.fails));
-    auto result = runLimited(limits.fails, {pdb.string(), "frame.gz", "0"}, dir.path());
+    SCOPED_TRACE("SPACEFILL, ulimit -v " + std::to_string(limits.fails));
+    testing::writeFile(dir / "world.gz", kEarlier);
+    auto result = runLimited(limits.fails, {pdb.string(), "world.gz", "1"}, dir.path());
     EXPECT_EQ(result.err, "");
-    expectMemoryError(result, dir / "frame.gz");
+    expectMemoryError(result, dir / "world.gz");
   }
   const std::size_t loads = limits.loads;
   int whole = 0, refused = 0;
   for (std::size_t extra : {0, 4, 8, 16, 32}) {
     for (int mode = 1; mode <= 3; ++mode) {
       SCOPED_TRACE("mode " + std::to_string(mode) + ", ulimit -v " + std::to_string(loads + extra * kMiB));
-      fs::remove(dir / "world.gz");
+      testing::writeFile(dir / "world.gz", kEarlier);
       auto result =
           runLimited(loads + extra * kMiB, {pdb.string(), "world.gz", std::to_string(mode)}, dir.path());
       EXPECT_EQ(result.err, "");

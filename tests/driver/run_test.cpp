@@ -20,6 +20,9 @@ const std::string kClosing =
     "Please report any bugs or improvements to:\n\tmolworld-bugs@example.org or\n"
     "\thttps://example.org/molworld/issues\n";
 
+const std::string kUnknownMode =
+    "ERROR: Unknown display mode (1-4, SPACEFILL, BALLANDSTICK, WIREFRAME or SURFACE).\n";
+
 std::string usage(const std::string& program) {
   return kBanner + " USAGE:\n\t" + program +
          " pdbfile vrmlfile displaymode\n\n\tdisplaymode = 1 --> SPACEFILL\n\t\t      2 --> BALLANDSTICK\n"
@@ -69,10 +72,10 @@ TEST_F(RunTest, HelpAndVersionAloneAndAsPlainArguments) {
        {"--help", "w.wrl.gz", "1"},
        kBanner + "DEBUG: PDB NOT file successfully loaded.\nERROR: Trouble with input file.\n" + kClosing,
        2},
-      {"--version as displaymode converts",
+      {"--version as displaymode is an unknown mode",
        {"two.pdb", "w.wrl.gz", "--version"},
-       kBanner + loaded(2) + "Successful conversion.\n" + kClosing,
-       0},
+       kBanner + kUnknownMode + kClosing,
+       2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,8 +84,8 @@ TEST_F(RunTest, HelpAndVersionAloneAndAsPlainArguments) {
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_EQ(result.err, "");
-    // Only a conversion writes a world.
-    EXPECT_EQ(std::filesystem::exists(dir / "w.wrl.gz"), c.args.size() == 3);
+    // Only a conversion that succeeds writes a world.
+    EXPECT_EQ(std::filesystem::exists(dir / "w.wrl.gz"), c.exitCode == 0 && c.args.size() == 3);
   }
 }
 
@@ -97,7 +100,7 @@ TEST_F(RunTest, StatusesMessagesAndExitCodes) {
   };
   std::vector<Case> cases = {
       {"success", {"two.pdb", "w.wrl.gz", "1"}, loaded(2) + "Successful conversion.\n", 0},
-      {"extra arguments ignored", {"two.pdb", "w.wrl.gz", "0", "extra"}, loaded(2) + "Successful conversion.\n", 0},
+      {"extra arguments ignored", {"two.pdb", "w.wrl.gz", "1", "extra"}, loaded(2) + "Successful conversion.\n", 0},
       {"no atom records", {"empty.pdb", "w.wrl.gz", "1"},
        "DEBUG: PDB NOT file successfully loaded.\nERROR: Invalid PDB format.\n", 2},
       {"missing input", {"missing.pdb", "w.wrl.gz", "1"},
@@ -118,27 +121,31 @@ TEST_F(RunTest, StatusesMessagesAndExitCodes) {
   }
 }
 
-TEST_F(RunTest, FailedLoadStillWritesTheFrame) {
-  auto result = runMolworld({"missing.pdb", "w.wrl.gz", "2"}, dir.path());
-  EXPECT_EQ(result.exitCode, 2);
-  EXPECT_EQ(readGzipFile(dir / "w.wrl.gz"), testing::frameText(0, 0, 0));
-}
-
-TEST_F(RunTest, DisplayModeIsReadLikeAtoi) {
-  // Modes outside 1-4 give the frame alone; "2x" and " 3" are modes 2 and 3.
-  const std::string frame = testing::frameText(2, 2.5, 15);
+TEST_F(RunTest, DisplayModeIsANumberOrAName) {
+  // SURFACE needs surf: its word is read as the others are (DisplayMode.*).
+  std::string numbered[4];
+  for (int mode = 1; mode <= 3; ++mode) {
+    ASSERT_EQ(runMolworld({"two.pdb", "w.wrl.gz", std::to_string(mode)}, dir.path()).exitCode, 0);
+    numbered[mode] = readGzipFile(dir / "w.wrl.gz");
+  }
   struct Case {
-    const char* mode;
-    bool frameOnly;
+    const char* word;
+    int mode;  // 0: refused
   };
-  for (Case c : {Case{"x", true}, {"0", true}, {"5", true}, {"-1", true}, {"2x", false}, {" 3", false}}) {
-    SCOPED_TRACE(c.mode);
-    auto result = runMolworld({"two.pdb", "w.wrl.gz", c.mode}, dir.path());
-    EXPECT_EQ(result.exitCode, 0);
-    std::string world = readGzipFile(dir / "w.wrl.gz");
-    EXPECT_EQ(world.substr(0, frame.size()), frame);
-    if (c.frameOnly) {
-      EXPECT_EQ(world, frame);
+  const Case cases[] = {{"2x", 2},  {" 3", 3}, {"SpaceFill", 1}, {"ballandstick", 2}, {"WIREFRAME", 3},
+                        {"x", 0},   {"0", 0},  {"5", 0},         {"-1", 0},           {"spacefil", 0}};
+  const std::string earlier = "#VRML V2.0 utf8\n# the earlier world\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.word + "\"");
+    testing::writeFile(dir / "w.wrl.gz", earlier);
+    auto result = runMolworld({"two.pdb", "w.wrl.gz", c.word}, dir.path());
+    if (c.mode == 0) {
+      EXPECT_EQ(result.out, kBanner + kUnknownMode + kClosing);
+      EXPECT_EQ(result.exitCode, 2);
+      EXPECT_EQ(testing::readFile(dir / "w.wrl.gz"), earlier);
+    } else {
+      EXPECT_EQ(result.exitCode, 0) << result.out;
+      EXPECT_TRUE(readGzipFile(dir / "w.wrl.gz") == numbered[c.mode]);
     }
   }
 }
@@ -152,9 +159,9 @@ TEST_F(RunTest, OutputIsGzipAtLevelNine) {
   EXPECT_EQ(static_cast<unsigned char>(raw[8]), 2);  // XFL 2: maximum compression
 }
 
-TEST_F(RunTest, FrameLoadsInARealVrmlParser) {
+TEST_F(RunTest, TwoAtomWorldLoadsInARealVrmlParser) {
   SKIP_WITHOUT_VRML_PARSER();
-  ASSERT_EQ(runMolworld({"two.pdb", "w.wrl.gz", "0"}, dir.path()).exitCode, 0);
+  ASSERT_EQ(runMolworld({"two.pdb", "w.wrl.gz", "1"}, dir.path()).exitCode, 0);
   EXPECT_EQ(testing::vrmlParserComplaints(dir / "w.wrl.gz"), "");
 }
 

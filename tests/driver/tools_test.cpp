@@ -1,7 +1,9 @@
 // The other scripts of tools/, run as a user runs them: the Slurm job array's
-// own parts (the array range and one task, with SLURM_ARRAY_TASK_ID set as
-// Slurm sets it), fuzz-long's check of its requests, and the help and version
-// that every command of tools/ answers alike.
+// own parts without Slurm (the list and its range, and one task with
+// SLURM_ARRAY_TASK_ID set as Slurm sets it; tests/slurm runs the array on a
+// real cluster), fuzz-long's check of its requests, render-pictures, the
+// set-up's refusals, and the help and version that every command of tools/
+// answers alike.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,9 +44,12 @@ TEST(SlurmArray, CountAndTasksAgreeOnTheSortedInputs) {
   writeFile(in / "notes.txt", "not a structure\n");
   fs::create_directories(root / "tmp");
 
-  auto count = runProgram(kSlurm, {"--count", "-in"}, root.path());
+  auto count = runProgram(kSlurm, {"--count", "-in", "job.list"}, root.path());
   EXPECT_EQ(count.exitCode, 0) << count.err;
   EXPECT_EQ(count.out, "0-3\n");
+  // The list is fixed: a file added now is not in it, and the list is never written twice.
+  writeFile(in / "a c.pdb", ubq);
+  EXPECT_EQ(runProgram(kSlurm, {"--count", "-in", "job.list"}, root.path()).exitCode, 2);
 
   struct Task {
     const char* id;
@@ -55,14 +60,14 @@ TEST(SlurmArray, CountAndTasksAgreeOnTheSortedInputs) {
   const std::vector<Task> tasks = {
       {"0", 0, "converted 1 of 1 files"},   {"1", 1, "a b.wrl.gz is already written from"},
       {"2", 0, "converted 1 of 1 files"},   {"3", 1, "ERROR: Invalid PDB format."},
-      {"4", 2, "INDIR holds only 4 files"},
+      {"4", 2, "holds only 4 files (0-3): nothing for this task"},
   };
   for (const Task& task : tasks) {
     SCOPED_TRACE(std::string("task ") + task.id);
     auto result = runProgram("/usr/bin/env",
                              {std::string("SLURM_ARRAY_TASK_ID=") + task.id, "MOLWORLD_BATCH=" + kBatch,
                               "MOLWORLD=" + std::string(MOLWORLD_BIN), "TMPDIR=" + (root / "tmp").string(),
-                              kSlurm, "-in", "out", "3"},
+                              kSlurm, "job.list", "out", "3"},
                              root.path());
     EXPECT_EQ(result.exitCode, task.exitCode) << result.out << result.err;
     EXPECT_NE((result.out + result.err).find(task.says), std::string::npos) << result.out << result.err;

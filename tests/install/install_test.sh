@@ -112,8 +112,8 @@ mkdir "$root/in" && cp "$source/examples/1ubq.pdb" "$root/in/"
 
 # The Slurm job script finds molworld-batch on PATH when submitted outside a checkout.
 slurm=$usr/share/molworld/molworld-slurm.sbatch
-[[ $(PATH=$bin:$PATH "$slurm" --count "$root/in") == 0-0 ]] || fail "molworld-slurm.sbatch --count"
-(cd "$work" && PATH=$bin:$PATH SLURM_ARRAY_TASK_ID=0 SLURM_SUBMIT_DIR=$work "$slurm" "$root/in" "$root/slurm" 1) \
+[[ $(PATH=$bin:$PATH "$slurm" --count "$root/in" "$root/slurm.list") == 0-0 ]] || fail "molworld-slurm.sbatch --count"
+(cd "$work" && PATH=$bin:$PATH SLURM_ARRAY_TASK_ID=0 SLURM_SUBMIT_DIR=$work "$slurm" "$root/slurm.list" "$root/slurm" 1) \
   >"$root/slurm.log" 2>&1 || { fail "molworld-slurm.sbatch"; cat "$root/slurm.log"; }
 [[ -s $root/slurm/1ubq.wrl.gz ]] || fail "molworld-slurm.sbatch wrote no world"
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -59,9 +60,9 @@ TEST(StagedFile, EarlierFileStaysUntilTheCommit) {
       StagedFile file = StagedFile::open((dir / "w.wrl.gz").string());
       writeText(file, "new");
       EXPECT_EQ(readFile(dir / "w.wrl.gz"), "old");
-      ASSERT_EQ(fs::path(file.temporaryPath()).parent_path(), dir.path());
-      EXPECT_EQ(listing(dir.path()),
-                (std::set<std::string>{"w.wrl.gz", fs::path(file.temporaryPath()).filename()}));
+      // Held in a file without a name: nothing a kill could leave behind.
+      EXPECT_EQ(file.temporaryPath(), "");
+      EXPECT_EQ(listing(dir.path()), std::set<std::string>{"w.wrl.gz"});
       if (c.end == End::Commit) {
         EXPECT_TRUE(file.commit());
       } else if (c.end == End::Discard) {
@@ -105,7 +106,6 @@ TEST(StagedFile, LinkedOutputReplacesTheFileItLeadsTo) {
     fs::create_symlink("kept/w.wrl.gz", dir / "worlds" / "second");
     StagedFile file = StagedFile::open((dir / "links" / "first").string());
     writeText(file, "new");
-    EXPECT_TRUE(fs::equivalent(fs::path(file.temporaryPath()).parent_path(), dir / "worlds" / "kept"));
     ASSERT_TRUE(file.commit());
     EXPECT_TRUE(fs::is_symlink(dir / "links" / "first"));
     EXPECT_TRUE(fs::is_symlink(dir / "worlds" / "second"));
@@ -114,48 +114,107 @@ TEST(StagedFile, LinkedOutputReplacesTheFileItLeadsTo) {
   }
 }
 
-// What cannot be replaced by a rename is written in place: a pipe, a
-// device, and what /proc's links lead to (the open file behind
-// /dev/stdout, even when that is a regular file).
-TEST(StagedFile, WhatIsNoRegularFileIsWrittenInPlace) {
+// What cannot be replaced by a rename (a pipe, a device, what /proc's links
+// lead to, such as the open file behind /dev/stdout even when that is a
+// regular file) is written in place, but only by the commit: until then it
+// gets nothing, and a discard gives it nothing at all.
+TEST(StagedFile, WhatCannotBeReplacedIsWrittenInPlaceByTheCommit) {
+  for (bool committed : {true, false}) {
+    SCOPED_TRACE(committed ? "committed" : "discarded");
+    testing::TempDir dir;
+    {
+      SCOPED_TRACE("a FIFO");
+      ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+      std::string got;
+      std::thread reader([&] { got = readFile(dir / "fifo"); });
+      {
+        StagedFile file = StagedFile::open((dir / "fifo").string());
+        writeText(file, "through");
+        if (committed) {
+          EXPECT_TRUE(file.commit());
+        }
+      }
+      reader.join();
+      EXPECT_EQ(got, committed ? "through" : "");
+      EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+    }
+    {
+      SCOPED_TRACE("a device");
+      StagedFile file = StagedFile::open("/dev/null");
+      writeText(file, "gone");
+      if (committed) {
+        EXPECT_TRUE(file.commit());
+      }
+      EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    }
+    {
+      SCOPED_TRACE("an open file named through /proc");
+      testing::writeFile(dir / "captured", "earlier text");
+      int fd = ::open((dir / "captured").c_str(), O_WRONLY);
+      ASSERT_GE(fd, 0);
+      {
+        StagedFile file = StagedFile::open("/proc/self/fd/" + std::to_string(fd));
+        EXPECT_EQ(file.temporaryPath(), "");
+        writeText(file, "in place");
+        EXPECT_EQ(readFile(dir / "captured"), "earlier text");
+        if (committed) {
+          EXPECT_TRUE(file.commit());
+        }
+      }
+      ::close(fd);
+      EXPECT_EQ(readFile(dir / "captured"), committed ? "in place" : "earlier text");
+      EXPECT_EQ(listing(dir.path()), (std::set<std::string>{"captured", "fifo"}));
+    }
+  }
+}
+
+// A mount of its own of a folder, through bindfs (FUSE), which has no unnamed
+// files; unmounted at the end.
+class BindMount {
+ public:
+  BindMount(const fs::path& from, const fs::path& at) : at_(at) {
+    fs::create_directories(at);
+    std::string command = "bindfs '" + from.string() + "' '" + at.string() + "' 2>/dev/null";
+    mounted_ = std::system(command.c_str()) == 0;
+  }
+  ~BindMount() {
+    if (mounted_) std::system(("fusermount -u '" + at_.string() + "' 2>/dev/null").c_str());
+  }
+  BindMount(const BindMount&) = delete;
+  BindMount& operator=(const BindMount&) = delete;
+  bool mounted() const { return mounted_; }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+// Where the file system has no unnamed files, the world is staged under a
+// temporary name in the folder, and replaces the file only by the commit.
+TEST(StagedFile, WithoutUnnamedFilesATemporaryNameStandsIn) {
   testing::TempDir dir;
-  {
-    SCOPED_TRACE("a FIFO");
-    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
-    std::string got;
-    std::thread reader([&] { got = readFile(dir / "fifo"); });
+  fs::create_directory(dir / "real");
+  BindMount mount(dir / "real", dir / "fuse");
+  if (!mount.mounted()) GTEST_SKIP() << "bindfs cannot mount here (apt-get install bindfs; needs /dev/fuse)";
+  testing::writeFile(dir / "fuse" / "w.wrl.gz", "old");
+  ::chmod((dir / "fuse" / "w.wrl.gz").c_str(), 0604);
+  for (bool committed : {false, true}) {
+    SCOPED_TRACE(committed ? "committed" : "dropped");
     {
-      StagedFile file = StagedFile::open((dir / "fifo").string());
-      EXPECT_EQ(file.temporaryPath(), "");
-      writeText(file, "through");
-      EXPECT_TRUE(file.commit());
+      StagedFile file = StagedFile::open((dir / "fuse" / "w.wrl.gz").string());
+      writeText(file, "new");
+      ASSERT_NE(file.temporaryPath(), "");
+      EXPECT_EQ(fs::path(file.temporaryPath()).parent_path(), dir / "fuse");
+      EXPECT_EQ(listing(dir / "fuse"),
+                (std::set<std::string>{"w.wrl.gz", fs::path(file.temporaryPath()).filename()}));
+      EXPECT_EQ(readFile(dir / "fuse" / "w.wrl.gz"), "old");
+      if (committed) {
+        EXPECT_TRUE(file.commit());
+      }
     }
-    reader.join();
-    EXPECT_EQ(got, "through");
-    EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
-  }
-  {
-    SCOPED_TRACE("a device");
-    StagedFile file = StagedFile::open("/dev/null");
-    EXPECT_EQ(file.temporaryPath(), "");
-    writeText(file, "gone");
-    EXPECT_TRUE(file.commit());
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
-  }
-  {
-    SCOPED_TRACE("an open file named through /proc");
-    testing::writeFile(dir / "captured", "");
-    int fd = ::open((dir / "captured").c_str(), O_WRONLY | O_APPEND);
-    ASSERT_GE(fd, 0);
-    {
-      StagedFile file = StagedFile::open("/proc/self/fd/" + std::to_string(fd));
-      EXPECT_EQ(file.temporaryPath(), "");
-      writeText(file, "in place");
-      EXPECT_TRUE(file.commit());
-    }
-    ::close(fd);
-    EXPECT_EQ(readFile(dir / "captured"), "in place");
-    EXPECT_EQ(listing(dir.path()), (std::set<std::string>{"captured", "fifo"}));
+    EXPECT_EQ(readFile(dir / "fuse" / "w.wrl.gz"), committed ? "new" : "old");
+    EXPECT_EQ(modeOf(dir / "fuse" / "w.wrl.gz"), 0604u);
+    EXPECT_EQ(listing(dir / "fuse"), std::set<std::string>{"w.wrl.gz"});
   }
 }
 

@@ -9,6 +9,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kOwnData = fs::path(SOURCE_DIR) / "tests" / "data";
+const fs::path kExamples = fs::path(SOURCE_DIR) / "examples";
 const fs::path kShared = fs::path(SHARED_DIR) / "pdb";
 constexpr const char* kNotCarried = ": in neither tests/data nor ../shared/pdb (not committed into the project)";
 
@@ -27,7 +28,7 @@ std::vector<std::string> manifestNames(const fs::path& folder) {
 }  // namespace
 
 fs::path realPdbFile(const std::string& name) {
-  for (const fs::path& folder : {kOwnData, kShared})
+  for (const fs::path& folder : {kOwnData, kExamples, kShared})
     if (fs::is_regular_file(folder / name)) return folder / name;
   return {};
 }
@@ -51,10 +52,11 @@ RealPdbFiles realPdbFiles(const std::vector<std::string>& names) {
 
 std::vector<fs::path> realPdbCollection() {
   std::map<std::string, fs::path> byName;
-  if (fs::is_directory(kShared))
-    for (const auto& entry : fs::directory_iterator(kShared))
-      if (entry.is_regular_file() && entry.path().filename() != "MANIFEST.tsv")
-        byName[entry.path().filename().string()] = entry.path();
+  for (const fs::path& folder : {kShared, kExamples})
+    if (fs::is_directory(folder))
+      for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().filename() != "MANIFEST.tsv")
+          byName[entry.path().filename().string()] = entry.path();
   for (const std::string& name : manifestNames(kOwnData)) byName[name] = kOwnData / name;
   std::vector<fs::path> paths;
   for (const auto& [name, path] : byName) paths.push_back(path);

@@ -1,8 +1,9 @@
 #pragma once
-// The real structure files of the tests: those the project may carry, in
-// tests/data/, and the larger collection beside the project in ../shared/pdb/,
-// whose other files may not be committed. A file is looked for in that order;
-// a test without it skips, or leaves it out, and says which file it lacks.
+// The real structure files of the tests: those the project carries, in
+// tests/data/ and examples/, and the larger collection beside the project in
+// ../shared/pdb/, whose other files may not be committed. A file is looked for
+// in that order; a test without it skips, or leaves it out, and says which
+// file it lacks.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -10,7 +11,8 @@
 
 namespace molworld::testing {
 
-// tests/data/NAME, else ../shared/pdb/NAME; empty when neither has it.
+// tests/data/NAME, else examples/NAME, else ../shared/pdb/NAME; empty when
+// none has it.
 std::filesystem::path realPdbFile(const std::string& name);
 
 // The message of a test that skips for want of NAME: where it was looked for.
@@ -25,7 +27,8 @@ struct RealPdbFiles {
 RealPdbFiles realPdbFiles(const std::vector<std::string>& names);
 
 // Every real file the tests can have: those that tests/data/MANIFEST.tsv
-// lists, and every file of ../shared/pdb, each name once, in name order.
+// lists, the structures of examples/, and every file of ../shared/pdb, each
+// name once, in name order.
 std::vector<std::filesystem::path> realPdbCollection();
 
 // Skips the calling test when none of `files` can be had; else prints which

@@ -47,8 +47,12 @@ class SurfaceTest : public ::testing::Test {
     testing::writeFile(dir / "prepared.tri",
                        "0 1 2 3 0 0 1 4 5 6 0 1 0 7 8 9 1 0 0\n"
                        "3 -1 -2 -3 0 0 -1 -4 -5 -6 0 -1 0 -7 -8 -9 -1 0 0\n");
-    ASSERT_EQ(runMolworld({"five.pdb", "frame.wrl.gz", "0"}, dir.path()).exitCode, 0);
+    // The world of a surface without triangles: the frame alone.
+    installSurf(dir.path(), ": > tmp4surf.tri\n");
+    ASSERT_EQ(runMolworld({"five.pdb", "frame.wrl.gz", "4"}, dir.path()).exitCode, 0);
     frame = readGzipFile(dir / "frame.wrl.gz");
+    ASSERT_EQ(shapes(frame), 0u);
+    for (const char* made : {"surf", "argv.txt", "input.txt", "tmp4surf", "tmp4surf.tri"}) fs::remove(dir / made);
   }
 
   std::size_t shapes(const std::string& world) {
@@ -111,17 +115,18 @@ TEST_F(SurfaceTest, NoTriangleFileIsAFailedConversion) {
     fs::remove(dir / "surf");
     if (c.surf != nullptr) installSurf(dir.path(), c.surf);
     fs::copy_file(dir / "prepared.tri", dir / "tmp4surf.tri", fs::copy_options::overwrite_existing);
+    fs::remove(dir / "w.wrl.gz");
     std::string molworld = c.surf != nullptr ? MOLWORLD_BIN : testing::copyMolworld(dir / "alone").string();
     auto result = testing::runProgram(molworld, {"five.pdb", "w.wrl.gz", "4"}, dir.path());
     EXPECT_NE(result.out.find(c.console), std::string::npos) << result.out;
     EXPECT_EQ(result.exitCode, c.exitCode);
     EXPECT_EQ(fs::exists(dir / "tmp4surf.tri"), c.shapes > 0);
+    // A failed surface writes no world.
+    ASSERT_EQ(fs::exists(dir / "w.wrl.gz"), c.exitCode == 0);
+    if (c.exitCode != 0) continue;
     std::string world = readGzipFile(dir / "w.wrl.gz");
     EXPECT_EQ(world.substr(0, frame.size()), frame);
     EXPECT_EQ(shapes(world), c.shapes);
-    if (c.shapes == 0) {
-      EXPECT_EQ(world, frame);
-    }
   }
 }
 
@@ -133,14 +138,17 @@ TEST_F(SurfaceTest, ScratchFileThatCannotBeCreatedStopsBeforeSurf) {
             std::string::npos);
   EXPECT_EQ(result.exitCode, 2);
   EXPECT_FALSE(fs::exists(dir / "argv.txt"));  // surf never ran
-  EXPECT_EQ(readGzipFile(dir / "w.wrl.gz"), frame);
+  EXPECT_FALSE(fs::exists(dir / "w.wrl.gz"));
 }
 
-TEST_F(SurfaceTest, AFailedLoadKeepsItsOwnMessage) {
+TEST_F(SurfaceTest, AFailedLoadRunsNoSurf) {
   installSurf(dir.path(), "true\n");
   auto result = runMolworld({"missing.pdb", "w.wrl.gz", "4"}, dir.path());
-  EXPECT_NE(result.out.find("Surf error.\nERROR: Trouble with input file.\n"), std::string::npos);
-  EXPECT_EQ(readFile(dir / "input.txt"), "");  // surf still ran, on no spheres
+  EXPECT_NE(result.out.find("DEBUG: PDB NOT file successfully loaded.\nERROR: Trouble with input file.\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_FALSE(fs::exists(dir / "argv.txt"));
+  EXPECT_FALSE(fs::exists(dir / "w.wrl.gz"));
 }
 
 TEST_F(SurfaceTest, ClosedMeshesLoadInARealVrmlParser) {

@@ -67,6 +67,15 @@ export const convert = (molworld, pdb, dir, name, mode) => {
   return { world, exitCode: run.status };
 };
 
+// A world with no shape in it: a SPACEFILL conversion of one atom whose
+// element letter names no element (it gets an empty Transform). molworld
+// writes no world at all for a file without atoms.
+export const shapelessWorld = (molworld, dir, name) => {
+  const pdb = path.join(dir, 'no-element.pdb');
+  fs.writeFileSync(pdb, 'ATOM      1  X   ALA A   1       1.000   2.000   3.000  1.00  0.00            \nEND\n');
+  return convert(molworld, pdb, dir, name, 1);
+};
+
 // The world's text, inflated when it is gzip.
 export const worldText = (world) => {
   const bytes = fs.readFileSync(world);

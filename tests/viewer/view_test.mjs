@@ -11,7 +11,7 @@ import zlib from 'node:zlib';
 import { after, before, test } from 'node:test';
 import {
   convert, countChangedColours, colourClass, decodePng, launchChromium, makeTempDir,
-  requireViewerPackages, skip, solidPng, sourceDir, startServer, worldText,
+  requireViewerPackages, shapelessWorld, skip, solidPng, sourceDir, startServer, worldText,
 } from './support.mjs';
 
 const [molworld, surf] = process.argv.slice(2).map((arg) => (arg ? path.resolve(arg) : ''));
@@ -99,7 +99,7 @@ const kSpeckBehind = 'Transform { translation 0 0 1000 children [ Shape { geomet
 let frameShot;
 const backgroundWorld = () => {
   const world = path.join(dir, 'background.wrl');
-  if (!fs.existsSync(world)) fs.writeFileSync(world, worldText(convert(molworld, kExample, dir, 'frame.wrl.gz', 0).world) + kSpeckBehind);
+  if (!fs.existsSync(world)) fs.writeFileSync(world, worldText(shapelessWorld(molworld, dir, 'frame.wrl.gz').world) + kSpeckBehind);
   return world;
 };
 const background = async () => {
@@ -200,7 +200,7 @@ test('a world whose file name has spaces, quotes, #, %, + or other letters loads
 });
 
 test('a world from anywhere but this site is refused before anything is fetched', async () => {
-  const world = convert(molworld, kExample, dir, 'refused.wrl.gz', 0).world;
+  const world = shapelessWorld(molworld, dir, 'refused.wrl.gz').world;
   const server = await startServer(world);
   const page = await chromium.newPage({ viewport: { width: kWidth, height: kHeight } });
   const outside = [];
@@ -317,7 +317,7 @@ test('a world that cannot be read or holds nothing to show is an error, not read
   const write = (name, bytes) => { const file = path.join(dir, name); fs.writeFileSync(file, bytes); return file; };
   const tooLarge = 2 ** 29;
   const rows = [
-    { name: 'empty (a conversion that found no atoms)', world: convert(molworld, kExample, dir, 'empty.wrl.gz', 0).world, message: /Nothing to show in empty\.wrl\.gz: it holds no shape/ },
+    { name: 'empty (no atom drawn)', world: shapelessWorld(molworld, dir, 'empty.wrl.gz').world, message: /Nothing to show in empty\.wrl\.gz: it holds no shape/ },
     { name: 'truncated gzip', world: write('truncated.wrl.gz', good.subarray(0, good.length >> 1)), message: /Cannot show truncated\.wrl\.gz: it is not a readable gzip file/ },
     { name: 'not VRML', world: write('text.wrl', 'just some text\n'), message: /Refused text\.wrl: it is not a VRML 2\.0 world/ },
     { name: 'broken VRML', world: write('broken.wrl', '#VRML V2.0 utf8\nTransform { children [ Shape { geometry Sphere { radius } ] }\n'), message: /Cannot show broken\.wrl: X_ITE cannot read it: .*line 2/ },
