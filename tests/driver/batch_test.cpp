@@ -51,11 +51,13 @@ constexpr const char* kLargeMolworld = "#!/bin/sh\nexec head -c 134217728 /dev/z
 
 // Runs the rest of its arguments with a fresh tmpfs of size $1 on the folder $0,
 // holding a copy of the folder $2, read-only when $3 is "ro"; then copies what
-// the tmpfs holds into the folder $4, which outlives the mount.
+// the tmpfs holds into the folder $4, which outlives the mount. The remount
+// ignores the options the mount table lists: in a user namespace those name
+// uid and gid as the world outside sees them, and the remount would refuse them.
 constexpr const char* kOnOwnFilesystem =
     "out=$0 size=$1 seed=$2 access=$3 seen=$4; shift 4\n"
     "mount -t tmpfs -o size=\"$size\" none \"$out\" || exit 99\n"
-    "cp -a \"$seed/.\" \"$out/\" && mount -o remount,\"$access\" \"$out\" || exit 99\n"
+    "cp -a \"$seed/.\" \"$out/\" && mount --options-mode ignore -o remount,\"$access\" \"$out\" || exit 99\n"
     "\"$@\"; rc=$?\n"
     "cp -a \"$out/.\" \"$seen/\"\n"
     "exit $rc\n";
