@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "molecule/distance_bonds.h"
+#include "molecule/element.h"
 #include "molecule/molecule.h"
 
 namespace molworld {
@@ -45,8 +46,8 @@ std::vector<Atom> syntheticAtoms(int count) {
   std::vector<Atom> atoms(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     Atom& atom = atoms[std::size_t(i)];
-    atom.name[0] = ' ';
-    atom.name[1] = mix[random() % (sizeof mix - 1)];
+    atom.letter = mix[random() % (sizeof mix - 1)];
+    atom.atomicNumber = atomicNumber({}, atom.letter);
     atom.x = 1.5f * float(i % side) + jitter(random);
     atom.y = 1.5f * float(i / side % side) + jitter(random);
     atom.z = 1.5f * float(i / side / side) + jitter(random);

@@ -1,5 +1,5 @@
 // Serves the viewer page and one world on 127.0.0.1 until Ctrl-C.
-// usage: node server.mjs WORLD.wrl[.gz] [PORT]   (PORT 0 takes any free port)
+// usage: node server.mjs WORLD.wrl[.gz]|WORLD.glb [PORT]   (PORT 0 takes any free port)
 // Every URL path maps to one fixed file chosen at start-up; nothing else is reachable.
 // Each file's real path is found once, at start-up: a texture that is a link leading out of
 // the world's folder is not served, and a link put in place of a served file, or of a folder
@@ -14,7 +14,7 @@ const kHost = '127.0.0.1';
 const kDefaultPort = 8642;
 const kViewerDir = path.dirname(fileURLToPath(import.meta.url));
 const kX3dDist = path.join(kViewerDir, 'node_modules', 'x_ite', 'dist');
-const kPageFiles = ['index.html', 'view.js', 'view.css', 'world-check.js'];
+const kPageFiles = ['index.html', 'view.js', 'view.css', 'world-check.js', 'glb-check.js', 'sizes.js'];
 const kTextureNames = ['carbon', 'nitrogen', 'oxygen', 'hydrogen', 'phosphate', 'sulfur',
   'nbond', 'cbond', 'hbond', 'sbond'];
 // A world is sent as it is on disk: the page inflates gzip itself, so no Content-Encoding
@@ -25,7 +25,9 @@ const kTypes = new Map([
   ['.png', 'image/png'], ['.jpg', 'image/jpeg'], ['.svg', 'image/svg+xml'],
   ['.json', 'application/json'], ['.wasm', 'application/wasm'], ['.md', 'text/plain; charset=utf-8'],
   ['.ttf', 'font/ttf'], ['.otf', 'font/otf'], ['.woff', 'font/woff'], ['.woff2', 'font/woff2'],
-  ['.wrl', 'model/vrml'], ['.gz', 'model/vrml']]);
+  ['.wrl', 'model/vrml'], ['.gz', 'model/vrml'], ['.glb', 'model/gltf-binary']]);
+const kWorld = /\.(?:wrl(?:\.gz)?|glb)$/;
+const kGlbWorld = /\.glb$/;
 // No link as the last name (O_NOFOLLOW), and no wait on a FIFO put in a file's place
 // (O_NONBLOCK; the opened file must then be a regular one anyway).
 const kOpenFlags = fs.constants.O_RDONLY | fs.constants.O_NOFOLLOW | fs.constants.O_NONBLOCK;
@@ -59,9 +61,10 @@ const realFile = (file, folder = '') => {
 };
 
 // Returns the map from URL path to the real path of its file: the page, X_ITE's script and
-// assets, the world under its own name, and the texture images that sit beside the world.
-// The world itself is the file named on the command line, wherever its real path lies; the
-// textures must lie inside the real folder of that name.
+// assets, the world under its own name, and, for a VRML world, the texture images that sit
+// beside it (a glTF binary holds everything it shows). The world itself is the file named
+// on the command line, wherever its real path lies; the textures must lie inside the real
+// folder of that name.
 const routes = (worldFile) => {
   const map = new Map([['/', fs.realpathSync(path.join(kViewerDir, 'index.html'))]]);
   for (const name of kPageFiles) map.set(`/${name}`, fs.realpathSync(path.join(kViewerDir, name)));
@@ -71,7 +74,7 @@ const routes = (worldFile) => {
     }
   }
   const worldDir = fs.realpathSync(path.dirname(worldFile));
-  for (const name of kTextureNames) {
+  for (const name of kGlbWorld.test(worldFile) ? [] : kTextureNames) {
     const texture = realFile(path.join(worldDir, 'textures', `${name}.png`), worldDir);
     if (texture) map.set(`/textures/${name}.png`, texture);
   }
@@ -174,10 +177,10 @@ const addXite = () => {
 
 const main = () => {
   const [worldArg, portArg] = process.argv.slice(2);
-  if (!worldArg) fail('usage: molworld-view WORLD.wrl.gz [PORT]', 1);
+  if (!worldArg) fail('usage: molworld-view WORLD.wrl.gz|WORLD.glb [PORT]', 1);
   const worldFile = path.resolve(worldArg);
   if (!fs.statSync(worldFile, { throwIfNoEntry: false })?.isFile()) fail(`no such world file: ${worldArg}`);
-  if (!/\.wrl(\.gz)?$/.test(worldFile)) fail(`not a .wrl or .wrl.gz file: ${worldArg}`);
+  if (!kWorld.test(worldFile)) fail(`not a .wrl, .wrl.gz or .glb file: ${worldArg}`);
   if (!fs.existsSync(path.join(kX3dDist, 'x_ite.min.js'))) fail(`X_ITE is not installed; add it with: ${addXite()}`);
   const port = portArg === undefined ? kDefaultPort : Number(portArg);
   if (!Number.isInteger(port) || port < 0 || port > 65535) fail(`not a port number: ${portArg}`, 1);

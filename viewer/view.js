@@ -1,13 +1,17 @@
 // Shows the world named by ?world= in the X_ITE canvas, with its name and size; with fit=1
 // in the address, or the "Whole molecule" button, the whole scene is brought into view.
-// The world must be a relative path on this page's own site, and the page reads it itself
-// (inflating gzip), checks the text and hands X_ITE only that text: a world that holds code
-// or reaches outside the site is refused before X_ITE sees it.
+// The world is a VRML world (.wrl, .wrl.gz) or a glTF binary (.glb); it must be a relative
+// path on this page's own site, and the page reads it itself (inflating gzip), checks it and
+// hands X_ITE only what it checked: a world that holds code or reaches outside the site is
+// refused before X_ITE sees it.
 // window.molworldView tells tests and users how loading went once it has: {state, message},
 // state 'ready' or 'error'.
-import { kLargestText, refusalOf } from './world-check.js';
+import { glbRefusalOf } from './glb-check.js';
+import { formatBytes, kLargestGlb, kLargestText } from './sizes.js';
+import { refusalOf } from './world-check.js';
 
-const kWorldSuffix = /\.wrl(?:\.gz)?$/;
+const kWorldSuffix = /\.(?:wrl(?:\.gz)?|glb)$/;
+const kGlbSuffix = /\.glb$/;
 const kGzipMagic = [0x1f, 0x8b];
 // X_ITE's parse errors come framed in lines of asterisks, with the offending line quoted.
 const kLongestMessage = 400;
@@ -19,22 +23,18 @@ const status = (state, message) => {
   element.className = state;
 };
 
-const formatBytes = (n) => {
-  const units = ['bytes', 'kB', 'MB', 'GB'];
-  let unit = 0;
-  while (n >= 1000 && unit < units.length - 1) { n /= 1000; unit += 1; }
-  return unit === 0 ? `${n} bytes` : `${n.toFixed(1)} ${units[unit]}`;
-};
-
 // An error whose message is already a sentence for the reader.
 class WorldError extends Error {}
 
 const tooLarge = (size) => new WorldError(`its VRML text is ${formatBytes(size)}, `
   + `more than a browser holds as one text (at most ${formatBytes(kLargestText)}); a desktop VRML viewer can show it`);
 
-// Returns { text, size }: the inflated text of gzip bytes and its byte count. Stops as soon
-// as the text outgrows what a browser can hold, rather than filling the memory first (the
-// size in the gzip trailer is not trusted: a truncated file has none).
+const glbTooLarge = (size) => new WorldError(`it is ${formatBytes(size)}, more than a glTF binary file can be (at most ${formatBytes(kLargestGlb)})`);
+
+// Returns { text, size }: the inflated text of gzip bytes and its byte count. Once the text
+// outgrows what a browser can hold, the rest is inflated only to be counted, so that the
+// refusal states the world's real size without filling the memory first (the size in the
+// gzip trailer is not trusted: a truncated file has none, and it counts modulo 4 GiB).
 const inflate = async (bytes) => {
   const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip')).getReader();
   const decoder = new TextDecoder();
@@ -45,33 +45,72 @@ const inflate = async (bytes) => {
       const { done, value } = await reader.read();
       if (done) break;
       size += value.length;
-      if (size > kLargestText) throw tooLarge(size);
-      pieces.push(decoder.decode(value, { stream: true }));
+      if (size > kLargestText) pieces.length = 0;
+      else pieces.push(decoder.decode(value, { stream: true }));
     }
   } catch (error) {
     reader.cancel().catch(() => {});
-    throw error instanceof WorldError ? error : new WorldError(`it is not a readable gzip file (${error.message})`);
+    throw new WorldError(`it is not a readable gzip file (${error.message})`);
   }
+  if (size > kLargestText) throw tooLarge(size);
   pieces.push(decoder.decode());
   return { text: pieces.join(''), size };
 };
 
-// Returns { text, fileSize, textSize } of the world at url: gzip is inflated, plain text taken
-// as it is (as when a server added Content-Encoding and the browser inflated it already).
-const readWorld = async (url) => {
+const fetchWorld = async (url) => {
   const response = await fetch(url, { cache: 'no-store' });
   if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
-  const bytes = new Uint8Array(await response.arrayBuffer());
+  return response;
+};
+
+// Returns the VRML world at url as { sizeText, refusal, load(browser) -> scene }: gzip is
+// inflated, plain text taken as it is (as when a server added Content-Encoding and the
+// browser inflated it already).
+const readVrml = async (url) => {
+  const bytes = new Uint8Array(await (await fetchWorld(url)).arrayBuffer());
+  let text;
+  let textSize = bytes.length;
   if (bytes[0] !== kGzipMagic[0] || bytes[1] !== kGzipMagic[1]) {
     if (bytes.length > kLargestText) throw tooLarge(bytes.length);
-    return { text: new TextDecoder().decode(bytes), fileSize: bytes.length, textSize: bytes.length };
+    text = new TextDecoder().decode(bytes);
+  } else {
+    ({ text, size: textSize } = await inflate(bytes));
   }
-  const { text, size } = await inflate(bytes);
-  return { text, fileSize: bytes.length, textSize: size };
+  return {
+    sizeText: textSize === bytes.length ? formatBytes(bytes.length) : `${formatBytes(bytes.length)} file, ${formatBytes(textSize)} VRML`,
+    refusal: refusalOf(text),
+    load: (browser) => browser.createX3DFromString(text),
+  };
+};
+
+// X_ITE reads a binary world only from a URL: the checked bytes reach it as a blob URL of
+// this page, so that what it reads is what was checked and nothing is fetched again.
+const glbScene = async (browser, bytes) => {
+  const blobUrl = URL.createObjectURL(new Blob([bytes], { type: 'model/gltf-binary' }));
+  try {
+    return await browser.createX3DFromURL(new X3D.MFString(blobUrl));
+  } finally {
+    URL.revokeObjectURL(blobUrl);
+  }
+};
+
+// Returns the glTF binary world at url as { sizeText, refusal, load(browser) -> scene }. A
+// file larger than any GLB can be is refused before it is read when the server gives its
+// length.
+const readGlb = async (url) => {
+  const response = await fetchWorld(url);
+  const stated = Number(response.headers.get('Content-Length'));
+  if (stated > kLargestGlb) {
+    response.body?.cancel().catch(() => {});
+    throw glbTooLarge(stated);
+  }
+  const bytes = new Uint8Array(await response.arrayBuffer());
+  if (bytes.length > kLargestGlb) throw glbTooLarge(bytes.length);
+  return { sizeText: formatBytes(bytes.length), refusal: glbRefusalOf(bytes), load: (browser) => glbScene(browser, bytes) };
 };
 
 // Returns the URL of world relative to this page, or '' when world is not a relative path
-// of '/'-separated names ending in .wrl or .wrl.gz. A name may hold any character (spaces,
+// of '/'-separated names ending in .wrl, .wrl.gz or .glb. A name may hold any character (spaces,
 // '#', '%', letters of any script) but a backslash, which some servers take for '/'; each
 // name is percent-encoded whole, and none may be empty, '.' or '..', so that the URL stays
 // at or below this page's folder.
@@ -89,24 +128,24 @@ const shortMessage = (error) => {
 };
 
 // Whether the scene X_ITE shows has anything in it: a world of only a Viewpoint and a
-// Background (a conversion that found no atoms) has an empty bounding box.
+// Background (no atom drawn: every element letter named no element), or a glTF binary
+// of only a camera, has an empty bounding box.
 const hasShapes = (browser) => {
   const box = browser.getActiveLayer()?.getBBox(new X3D.Box3());
   return Boolean(box) && !box.isEmpty() && !box.size.equals(new X3D.Vector3(0, 0, 0));
 };
 
-// Hands text to X_ITE as the world at url (relative urls in it, such as the textures,
-// resolve against the world's own place); resolves to the browser once the world is shown.
-const showText = async (text, url) => {
+// Hands X_ITE the scene that load(browser) makes of the world at url (relative urls in it,
+// such as the textures, resolve against the world's own place); resolves to the browser
+// once the world is shown.
+const showScene = async (load, url) => {
   if (typeof X3D === 'undefined') throw new Error('X_ITE did not load (x_ite/x_ite.min.js)');
   const browser = X3D.getBrowser(document.querySelector('x3d-canvas'));
   // X_ITE draws with WebGL 2; without it (switched off, or no graphics driver) it has no browser.
   if (!browser) throw new Error('X_ITE could not start: this browser gives it no WebGL 2 to draw with');
   browser.baseURL = new URL(url, location.href).href;
-  let scene;
   try {
-    scene = await browser.createX3DFromString(text);
-    await browser.replaceWorld(scene);
+    await browser.replaceWorld(await load(browser));
   } catch (error) {
     throw new Error(`X_ITE cannot read it: ${shortMessage(error)}`);
   }
@@ -122,19 +161,17 @@ const fitButton = (browser) => {
 const show = async () => {
   const params = new URLSearchParams(location.search);
   const world = params.get('world');
-  if (!world) return status('error', 'No world: add ?world=NAME.wrl.gz to the address.');
+  if (!world) return status('error', 'No world: add ?world=NAME.wrl.gz or ?world=NAME.glb to the address.');
   const url = worldUrl(world);
   if (!url) return status('error', `Not a world beside this page: ${world}`);
   Object.assign(document.getElementById('name'), { textContent: world, title: world });
   document.title = `${world} - molworld viewer`;
   try {
-    const { text, fileSize, textSize } = await readWorld(url);
-    document.getElementById('size').textContent = fileSize === textSize
-      ? formatBytes(fileSize) : `${formatBytes(fileSize)} file, ${formatBytes(textSize)} VRML`;
-    const refusal = refusalOf(text);
+    const { sizeText, refusal, load } = await (kGlbSuffix.test(world) ? readGlb(url) : readVrml(url));
+    document.getElementById('size').textContent = sizeText;
     if (refusal) return status('error', `Refused ${world}: ${refusal}.`);
-    const browser = await showText(text, url);
-    if (!hasShapes(browser)) return status('error', `Nothing to show in ${world}: it holds no shape (no atoms were converted).`);
+    const browser = await showScene(load, url);
+    if (!hasShapes(browser)) return status('error', `Nothing to show in ${world}: it holds no shape (no atom was drawn).`);
     fitButton(browser);
     if (params.get('fit') === '1') browser.viewAll(0);
     return status('ready', '');

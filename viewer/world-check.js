@@ -23,8 +23,6 @@ const kScheme = /[A-Za-z0-9+.-][\t\n\r]*:/;
 // Two slashes (or backslashes, which browsers take for slashes) start a url naming another
 // site without a scheme: "//example.org/x.png".
 const kOtherSite = /[/\\][\t\n\r]*[/\\]/;
-// No browser holds a text longer than this in one string (V8's limit, the smallest).
-export const kLargestText = 2 ** 29 - 24;
 
 const lineOf = (text, index) => {
   let line = 1;

@@ -105,7 +105,9 @@ ConversionStatus Converter::loadOpenedInput() try {
   Molecule& m = *molecule;
   switch (m.readInput()) {
     case InputResult::Read: break;
-    case InputResult::Malformed: return kInvalidPdb;
+    case InputResult::Malformed:
+      if (!m.refusal().empty()) console << "DEBUG: " << m.refusal() << '.' << std::endl;
+      return kInvalidPdb;
     case InputResult::Unreadable: return refuseInput();
     case InputResult::NoMemory: return kNoMemory;
   }
@@ -135,7 +137,7 @@ void Converter::dropAtoms() {
   Molecule& m = *molecule;
   m.atoms.reset();
   m.atomCount = 0;
-  m.maxX = m.maxY = m.maxZ = m.minX = m.minY = 0;
+  m.maxX = m.maxY = m.maxZ = m.minX = m.minY = m.minZ = 0;
 }
 
 int Converter::convert(const std::string& outputPath, int displayMode, const char* openMode) {

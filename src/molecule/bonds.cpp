@@ -24,10 +24,11 @@ void Molecule::readConectRecords() {
   pdbText_.conectRecords().forEach([this](std::string_view line) { readConectRecord(line); });
 }
 
-// A CONECT serial number is taken as the position of the atom in the table
-// (serial n is the n-th atom record), whatever serials the atom records carry.
+// A CONECT serial number names the atom record that carries it: TER
+// records take serial numbers too, so the position of an atom in the table
+// is no guide.
 void Molecule::readConectRecord(std::string_view line) {
-  std::int32_t own = integerField(line, kConectOwnSerial) - 1;
+  std::int32_t own = pdbText_.atomIndex(serialField(line, kConectOwnSerial));
   if (own < 0 || own >= atomCount) return;
   for (Column column : kConectBonded) addConectBond(Covalent, line, column.start, own);
   for (Column column : kConectHydrogenBonded) addConectBond(HydrogenBond, line, column.start, own);
@@ -38,7 +39,7 @@ void Molecule::readConectRecord(std::string_view line) {
 // usually list them, is stored twice.
 void Molecule::addConectBond(BondKind group, std::string_view line, std::size_t offset, std::int32_t own) {
   if (line.size() < offset + kSerialWidth) return;
-  addListedBond(group, own, integerField(line, Column{offset, kSerialWidth}) - 1);
+  addListedBond(group, own, pdbText_.atomIndex(serialField(line, Column{offset, kSerialWidth})));
 }
 
 // The group of own decides whether the bond is kept, even where it is stored

@@ -139,10 +139,11 @@ class CifState {
 
   // Rows of models after the first are passed over.
   void addAtom(const Row& row) {
+    ++atomRows_;
     std::string_view model = row.text(kModelNumber);
     if (atoms_.empty()) firstModel_ = model;
     if (model != firstModel_) return;
-    atoms_.push_back(atomOf(row));
+    atoms_.push_back(atomOf(row, atomRows_));
     identities_.add(row);
   }
 
@@ -170,6 +171,7 @@ class CifState {
   Row loopRow_;
 
   std::vector<Atom> atoms_;
+  std::size_t atomRows_ = 0;
   Identities identities_;
   std::string firstModel_;
   std::vector<Connection> connections_;
@@ -279,7 +281,7 @@ bool startsAsCif(std::string_view start) {
     std::size_t end = start.find('\n');
     std::string_view line = start.substr(0, end);
     std::size_t first = line.find_first_not_of(" \t\r");
-    if (first != std::string_view::npos && line[first] != '#') return startsWith(line, "data_");
+    if (first != std::string_view::npos && line[first] != '#') return lowerCase(line.substr(0, 5)) == "data_";
     if (end == std::string_view::npos) break;
     start.remove_prefix(end + 1);
   }
@@ -296,6 +298,10 @@ CifResult readCif(LineSource& source, CifStructure& structure) {
     state.endBlock();
   } catch (const std::bad_alloc&) {
     throw;
+  } catch (const CifRefusal& refusal) {
+    if (source.failed()) return CifResult::Unreadable;
+    structure.refusal = refusal.what();
+    return CifResult::Malformed;
   } catch (const std::exception&) {
     return source.failed() ? CifResult::Unreadable : CifResult::Malformed;
   }

@@ -3,6 +3,7 @@
 // them for the PDB file of the same entry, and the _struct_conn rows as the
 // bonds that CONECT records would list.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "molecule/atom.h"
@@ -23,14 +24,16 @@ struct CifStructure {
   std::vector<Atom> atoms;
   // The _struct_conn rows whose two partners were found, in file order.
   std::vector<ListedBond> bonds;
+  // Why a text that parses is refused all the same; empty otherwise.
+  std::string refusal;
 };
 
 enum class CifResult { Read, Malformed, Unreadable };
 
 // True when the text starts as an mmCIF file does: its first line that is
-// neither blank nor a '#' comment begins "data_". The decision is made on
-// the start of the text alone; a start that ends before such a line is no
-// mmCIF.
+// neither blank nor a '#' comment begins "data_", in any case (CIF keywords
+// are). The decision is made on the start of the text alone; a start that
+// ends before such a line is no mmCIF.
 bool startsAsCif(std::string_view start);
 
 // Reads the rest of source as CIF text into structure. The atoms and bonds
@@ -38,8 +41,10 @@ bool startsAsCif(std::string_view start);
 // save frames are parsed but not used. Malformed when the text is no valid
 // CIF (as gemmi's document reader would refuse it: a syntax error, a tag
 // without value, a loop with a wrong number of values, a tag, block or frame
-// name given twice, or one value longer than 16 MiB); Unreadable on a read
-// error. Running out of memory throws std::bad_alloc.
+// name given twice, or one value longer than 16 MiB), and when the atoms
+// cannot be read from it (see atomOf in cif_row.h: the reason is then in
+// structure.refusal); Unreadable on a read error. Running out of memory
+// throws std::bad_alloc.
 CifResult readCif(LineSource& source, CifStructure& structure);
 
 }  // namespace molworld

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "molecule/element.h"
 
@@ -15,6 +16,8 @@ struct TagField {
 };
 
 constexpr TagField kTagFields[] = {
+    {"_atom_site.group_pdb", Category::AtomSite, kGroupPdb},
+    {"_atom_site.id", Category::AtomSite, kId},
     {"_atom_site.type_symbol", Category::AtomSite, kTypeSymbol},
     {"_atom_site.label_atom_id", Category::AtomSite, kLabelAtomId},
     {"_atom_site.auth_atom_id", Category::AtomSite, kAuthAtomId},
@@ -22,12 +25,14 @@ constexpr TagField kTagFields[] = {
     {"_atom_site.label_comp_id", Category::AtomSite, kLabelCompId},
     {"_atom_site.auth_comp_id", Category::AtomSite, kAuthCompId},
     {"_atom_site.label_asym_id", Category::AtomSite, kLabelAsymId},
+    {"_atom_site.auth_asym_id", Category::AtomSite, kAuthAsymId},
     {"_atom_site.label_seq_id", Category::AtomSite, kLabelSeqId},
     {"_atom_site.auth_seq_id", Category::AtomSite, kAuthSeqId},
     {"_atom_site.pdbx_pdb_ins_code", Category::AtomSite, kInsCode},
     {"_atom_site.cartn_x", Category::AtomSite, kCartnX},
     {"_atom_site.cartn_y", Category::AtomSite, kCartnY},
     {"_atom_site.cartn_z", Category::AtomSite, kCartnZ},
+    {"_atom_site.b_iso_or_equiv", Category::AtomSite, kBIso},
     {"_atom_site.pdbx_pdb_model_num", Category::AtomSite, kModelNumber},
     {"_struct_conn.conn_type_id", Category::StructConn, kConnType},
     {"_struct_conn.ptnr1_label_asym_id", Category::StructConn, kPartner1 + kAsym},
@@ -48,23 +53,52 @@ constexpr TagField kTagFields[] = {
 constexpr std::string_view kAtomSitePrefix = "_atom_site.";
 constexpr std::string_view kStructConnPrefix = "_struct_conn.";
 
-// A number as its text gives it in single precision; the leading number of
-// a malformed text, 0 for none. A value that is no finite single-precision
-// number reads as 0, as in PDB records.
-float coordinate(std::string_view text) {
+// A number as its text gives it in single precision, when the whole text
+// is one (a leading '+' allowed); none for anything else. A number too
+// small for single precision is 0 or the nearest denormal; one too large
+// is none.
+std::optional<float> number(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  const char* end = text.data() + text.size();
   float value = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || !std::isfinite(value)) return 0;
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (stop != end || text.empty()) return std::nullopt;
+  if (error == std::errc::result_out_of_range) {
+    double wide = 0;
+    auto [wideStop, wideError] = std::from_chars(text.data(), end, wide);
+    if (wideStop != end || wideError != std::errc() || std::abs(wide) > 1) return std::nullopt;
+    value = static_cast<float>(wide);
+  } else if (error != std::errc()) {
+    return std::nullopt;
+  }
+  if (!std::isfinite(value)) return std::nullopt;
   return value;
 }
 
-// An integer as atoi reads it; 0 for none and for one out of range.
-int integer(std::string_view text) {
+constexpr const char* kCoordinateNames[] = {"Cartn_x", "Cartn_y", "Cartn_z"};
+
+// The coordinate of the row in column field (kCartnX + axis).
+float coordinate(const Row& row, int axis, std::size_t rowNumber) {
+  std::optional<float> value = number(row.null(kCartnX + axis) ? "" : row.text(kCartnX + axis));
+  if (!value) {
+    constexpr std::size_t kShown = 24;  // of a value that may be a long text field
+    std::string given = row.values[std::size_t(kCartnX + axis)].substr(0, kShown);
+    throw CifRefusal("_atom_site row " + std::to_string(rowNumber) + " (id " +
+                     std::string(row.null(kId) ? "?" : row.text(kId)) + "): " + kCoordinateNames[axis] + " " +
+                     given + " is no finite number");
+  }
+  return *value;
+}
+
+// A B-factor that is no number reads as 0: nothing is placed by it.
+float bFactor(const Row& row) { return row.null(kBIso) ? 0 : number(row.text(kBIso)).value_or(0); }
+
+// An integer as atoi reads it; none for no number and for one out of range.
+int integer(std::string_view text, int none) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   int value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() ? value : 0;
+  return error == std::errc() ? value : none;
 }
 
 std::string upperCase(std::string_view text) {
@@ -74,22 +108,13 @@ std::string upperCase(std::string_view text) {
   return upper;
 }
 
-// Columns 13-14 of the PDB record of this atom: a name shorter than four
+// Column 14 of the PDB record of this atom: a name shorter than four
 // characters of a one-letter element starts in column 14, any other in
 // column 13 (a missing type symbol counts as two letters).
-void alignName(std::string_view name, std::string_view typeSymbol, char (&columns)[2]) {
+char column14(std::string_view name, std::string_view typeSymbol) {
   bool fromColumn14 = typeSymbol.size() == 1 && name.size() < 4;
-  std::string padded = (fromColumn14 ? " " : "") + std::string(name) + "  ";
-  columns[0] = padded[0];
-  columns[1] = padded[1];
-}
-
-// Columns 18-19 of the PDB record: the residue name right-justified in the
-// three columns 18-20.
-void alignResidueName(std::string_view name, char (&columns)[2]) {
-  std::string padded = std::string(name.size() < 3 ? 3 - name.size() : 0, ' ') + std::string(name);
-  columns[0] = padded[0];
-  columns[1] = padded[1];
+  std::size_t at = fromColumn14 ? 0 : 1;
+  return at < name.size() ? name[at] : ' ';
 }
 
 }  // namespace
@@ -127,19 +152,30 @@ int fieldOf(std::string_view lowerTag) {
   return -1;
 }
 
-Atom atomOf(const Row& row) {
+Atom atomOf(const Row& row, std::size_t rowNumber) {
+  if (!row.given[kTypeSymbol]) throw CifRefusal("the _atom_site rows have no type_symbol");
+  if (!row.given[kCartnX] || !row.given[kCartnY] || !row.given[kCartnZ])
+    throw CifRefusal("the _atom_site rows lack Cartn_x, Cartn_y or Cartn_z");
   Atom atom;
   std::string typeSymbol = upperCase(row.text(kTypeSymbol));
-  alignName(row.textOr(kAuthAtomId, kLabelAtomId), typeSymbol, atom.name);
+  std::string_view name = row.textOr(kAuthAtomId, kLabelAtomId);
   std::string symbol = typeSymbol.size() == 1 ? " " + typeSymbol : typeSymbol;
-  atom.name[1] = elementLetter(symbol, atom.name[1]);
-  alignResidueName(row.textOr(kAuthCompId, kLabelCompId), atom.residueName);
-  atom.residueNumber = integer(row.textOr(kAuthSeqId, kLabelSeqId));
-  atom.x = coordinate(row.text(kCartnX));
-  atom.y = coordinate(row.text(kCartnY));
-  atom.z = coordinate(row.text(kCartnZ));
+  atom.letter = elementLetter(symbol, column14(name, typeSymbol));
+  atom.atomicNumber = atomicNumber(symbol, column14(name, typeSymbol));
+  atom.serial = row.null(kId) ? kNoSerial : integer(row.text(kId), kNoSerial);
+  atom.name.assign(name);
+  atom.residueName.assign(row.textOr(kAuthCompId, kLabelCompId));
+  atom.chain.assign(row.textOr(kAuthAsymId, kLabelAsymId));
+  atom.residueNumber = integer(row.textOr(kAuthSeqId, kLabelSeqId), 0);
+  std::string_view insertion = row.text(kInsCode);
+  atom.insertionCode = insertion.empty() ? ' ' : insertion.front();
+  atom.x = coordinate(row, 0, rowNumber);
+  atom.y = coordinate(row, 1, rowNumber);
+  atom.z = coordinate(row, 2, rowNumber);
+  atom.bFactor = bFactor(row);
   std::string_view alt = row.text(kLabelAltId);
   atom.altLoc = alt.empty() ? ' ' : alt.front();
+  atom.hetatm = upperCase(row.text(kGroupPdb)) == "HETATM";
   return atom;
 }
 

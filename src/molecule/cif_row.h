@@ -4,6 +4,8 @@
 // _atom_site row gives. Kept to C++17: the reader that includes gemmi is
 // compiled so.
 #include <array>
+#include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,8 @@ namespace molworld::cif {
 
 // The columns read. A partner of a _struct_conn row takes six of them.
 enum Field : int {
+  kGroupPdb,
+  kId,
   kTypeSymbol,
   kLabelAtomId,
   kAuthAtomId,
@@ -20,12 +24,14 @@ enum Field : int {
   kLabelCompId,
   kAuthCompId,
   kLabelAsymId,
+  kAuthAsymId,
   kLabelSeqId,
   kAuthSeqId,
   kInsCode,
   kCartnX,
   kCartnY,
   kCartnZ,
+  kBIso,
   kModelNumber,
   kAtomFields,
   kConnType = 0,
@@ -74,9 +80,20 @@ struct Row {
   void clear() { given.fill(false); }
 };
 
-// The atom of an _atom_site row, as the PDB reader gives it for the PDB
-// record of the same atom: name and residue name in their columns, the
-// element by the element columns' rule, coordinates in single precision.
-Atom atomOf(const Row& row);
+// Why a text that parses as CIF is refused all the same, in a sentence that
+// names what is wrong and where.
+class CifRefusal : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The atom of an _atom_site row (the rowNumber-th of its category, from 1),
+// as the PDB reader gives it for the PDB record of the same atom: the
+// element by the element columns' rule, the author's names and numbers
+// first, coordinates in single precision. Throws CifRefusal where the row
+// has no type_symbol or lacks a coordinate column (as gemmi's reader
+// refuses such a loop), or a coordinate is no number, not finite or beyond
+// single precision ("?", ".", "nan", "inf", "1e39", "12.5xy").
+Atom atomOf(const Row& row, std::size_t rowNumber);
 
 }  // namespace molworld::cif

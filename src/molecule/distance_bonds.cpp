@@ -7,16 +7,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "molecule/element.h"
+
 namespace molworld {
 namespace {
 
-// The longest possible bond joins two phosphorus atoms: 2 * 1.23. Cells are a
-// little wider, so that a bonded pair, whose float distance may round down to
-// the limit, always lies in the same or in neighbouring cells.
-constexpr double kCellSize = 2.5;
+// Cells are a little wider than the longest bond that the atoms can form
+// (twice the largest radius), so that a bonded pair, whose float distance
+// may round down to the limit, always lies in the same or in neighbouring
+// cells; never narrower than for two phosphorus atoms (2 * 1.23).
+constexpr double kCellMargin = 0.04;
+constexpr double kSmallestCell = 2.5;
 
 // Cell coordinates take 21 bits per axis, packed into one sortable key.
-// Atoms beyond +-2^20 cells (2.6e6 Angstrom) share the outermost cells: they
+// Atoms beyond +-2^20 cells (2.6e6 Angstrom or more) share the outermost cells: they
 // are still tested against each other, only less selectively.
 constexpr int kCellBits = 21;
 constexpr std::int64_t kCellMax = (std::int64_t{1} << kCellBits) - 1;
@@ -61,8 +65,8 @@ struct Cell {
   std::size_t begin, end;  // its points in the sorted point list
 };
 
-std::int64_t cellCoordinate(float value) {
-  double cell = std::floor(double(value) / kCellSize) + kCellOrigin;
+std::int64_t cellCoordinate(float value, double cellSize) {
+  double cell = std::floor(double(value) / cellSize) + kCellOrigin;
   return static_cast<std::int64_t>(std::clamp(cell, 0.0, double(kCellMax)));
 }
 
@@ -76,13 +80,18 @@ std::uint64_t cellKey(std::int64_t cx, std::int64_t cy, std::int64_t cz) {
 std::vector<GridPoint> gridPoints(std::span<const Atom> atoms) {
   std::vector<GridPoint> points;
   points.reserve(atoms.size());
+  float largest = 0;
   for (std::size_t i = 0; i < atoms.size(); ++i) {
     const Atom& a = atoms[i];
-    float radius = covalentRadius(a.element());
+    float radius = bondRadius(a);
     if (radius == 0 || !std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(a.z)) continue;
-    std::uint64_t key = cellKey(cellCoordinate(a.x), cellCoordinate(a.y), cellCoordinate(a.z));
-    points.push_back({key, a.x, a.y, a.z, radius, static_cast<std::int32_t>(i), a.altLoc});
+    largest = std::max(largest, radius);
+    points.push_back({0, a.x, a.y, a.z, radius, static_cast<std::int32_t>(i), a.altLoc});
   }
+  double cellSize = std::max(kSmallestCell, 2 * double(largest) + kCellMargin);
+  for (GridPoint& p : points)
+    p.key =
+        cellKey(cellCoordinate(p.x, cellSize), cellCoordinate(p.y, cellSize), cellCoordinate(p.z, cellSize));
   std::sort(points.begin(), points.end(), [](const GridPoint& p, const GridPoint& q) {
     return p.key != q.key ? p.key < q.key : p.index < q.index;
   });
@@ -163,8 +172,8 @@ inline void testPair(const std::vector<GridPoint>& points, std::size_t a, std::s
 
 }  // namespace
 
-float covalentRadius(char element) {
-  switch (element) {
+float bondRadius(const Atom& atom) {
+  switch (atom.element()) {
     case 'C':
       return 0.91f;
     case 'N':
@@ -175,14 +184,18 @@ float covalentRadius(char element) {
       return 1.23f;
     case 'S':
       return 1.09f;
-    default:
+    case 'H':
       return 0;
+    default:
+      break;
   }
+  const ElementData& element = elementData(atom.atomicNumber);
+  return element.bondsByDistance ? element.covalentRadius : 0;
 }
 
 void inferBondsAllPairs(std::span<Atom> atoms) {
   std::vector<float> radii;
-  for (const Atom& atom : atoms) radii.push_back(covalentRadius(atom.element()));
+  for (const Atom& atom : atoms) radii.push_back(bondRadius(atom));
   for (std::size_t i = 0; i < atoms.size(); ++i) {
     const Atom& a = atoms[i];
     if (radii[i] == 0) continue;

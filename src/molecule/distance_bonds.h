@@ -7,9 +7,12 @@
 
 namespace molworld {
 
-// The covalent radius of an element letter (C, N, O, P, S); 0 for every
-// other letter, H included: such atoms never bond by distance.
-float covalentRadius(char element);
+// The radius with which an atom bonds by distance: for the element letters
+// C, N, O, P and S their classic radii (0.91, 0.75, 0.65, 1.23, 1.09); for
+// an atom of another element that bonds by distance (Se, the halogens, B,
+// Si, As ...; see element.h) its covalent radius. 0 for H, for metals and
+// for atoms of no element: such atoms never bond by distance.
+float bondRadius(const Atom& atom);
 
 // Fills group 0 of every atom with its partners of higher index in
 // increasing order, the first eight kept. A pair bonds when the distance

@@ -37,14 +37,25 @@ void LineSource::fill(std::size_t wanted) {
 }
 
 // The pieces are those of zlib's gzgets into a buffer of 150 bytes, whose
-// text ends at the first NUL byte as a C string does.
+// text ends at the first NUL byte as a C string does, except that a carriage
+// return not followed by a line feed ends a line too (classic Mac OS text).
 bool LineSource::next(std::string_view& line) {
   fill(kLineBufferSize - 1);
   if (failed_ || begin_ == end_) return false;
   const char* start = buffer_.get() + begin_;
-  std::size_t size = std::min(end_ - begin_, kLineBufferSize - 1);
+  std::size_t available = end_ - begin_;
+  std::size_t size = std::min(available, kLineBufferSize - 1);
   if (const void* newline = std::memchr(start, '\n', size))
     size = static_cast<std::size_t>(static_cast<const char*>(newline) - start) + 1;
+  // A carriage return at the window's end ends the piece whatever follows.
+  for (auto cr = static_cast<const char*>(std::memchr(start, '\r', size)); cr != nullptr;
+       cr = static_cast<const char*>(std::memchr(cr + 1, '\r', size - std::size_t(cr + 1 - start)))) {
+    std::size_t at = static_cast<std::size_t>(cr - start);
+    if (at + 1 == available || start[at + 1] != '\n') {
+      size = at + 1;
+      break;
+    }
+  }
   begin_ += size;
   if (const void* nul = std::memchr(start, '\0', size))
     size = static_cast<std::size_t>(static_cast<const char*>(nul) - start);

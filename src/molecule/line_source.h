@@ -22,7 +22,8 @@ class LineSource {
   LineSource(const LineSource&) = delete;
   LineSource& operator=(const LineSource&) = delete;
 
-  // The next piece: up to and including the next line end, at most 149
+  // The next piece: up to and including the next line end (a line feed, a
+  // carriage return and line feed, or a carriage return alone), at most 149
   // characters, and of those only the ones before a NUL byte (the rest of
   // such a piece is passed over). False at the end of the input or on a read
   // error. The text stays valid until the next call.

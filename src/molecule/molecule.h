@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "molecule/atom.h"
+#include "molecule/bounding_box.h"
 #include "molecule/cif_reader.h"
 #include "molecule/line_source.h"
 #include "molecule/pdb_text.h"
@@ -40,9 +41,14 @@ class Molecule {
   // use: of a PDB text its atom and CONECT records, of an mmCIF file (known
   // by its content, never by its name) the atoms of its first model and
   // its listed bonds. Later calls read nothing and give the same result.
-  // Malformed for mmCIF that cannot be parsed; Unreadable on a read error;
-  // NoMemory when what is kept does not fit (then nothing is kept).
+  // Malformed for mmCIF that cannot be parsed or whose atoms cannot be read,
+  // and for mmCIF items without a data_ block header; Unreadable on a read
+  // error; NoMemory when what is kept does not fit (then nothing is kept).
   InputResult readInput();
+  // Why readInput found the input malformed, in a sentence for the console
+  // ("_atom_site row 12 (id 12): Cartn_x nan is no finite number"); empty
+  // where it has nothing to add to the result message.
+  const std::string& refusal() const { return refusal_; }
   // Counts the atom records before the first stop line (the atoms of the
   // first model of an mmCIF file); reads the input first if that is not
   // done yet.
@@ -57,10 +63,11 @@ class Molecule {
   // _struct_conn rows of an mmCIF file); never changes group 4, the table's
   // size or the status.
   void findBonds();
-  // Stores at most one bond: the partner serial of the CONECT line in the
-  // four characters at offset, for the atom of index own, in the given group
-  // of the lower-index atom. Blank, out-of-range and cut-off fields and full
-  // groups store nothing.
+  // Stores at most one bond: the partner named by the serial number in the
+  // five columns of the CONECT line from offset, for the atom of index own,
+  // in the given group of the lower-index atom. A serial that names no atom
+  // of the table (where two carry it, the first is named), a field cut off
+  // by the line's end and a full group store nothing.
   void addConectBond(BondKind group, std::string_view line, std::size_t offset, std::int32_t own);
   // Stores the bond as a CONECT field of own naming partner: in the group
   // of the lower-index atom, nothing when own's group is full or an index
@@ -68,8 +75,9 @@ class Molecule {
   void addListedBond(BondKind group, std::int32_t own, std::int32_t partner);
 
   std::int32_t atomCount = 0;
-  // The bounding box; it starts at the origin and only widens. No minimum z.
-  float maxX = 0, maxY = 0, maxZ = 0, minX = 0, minY = 0;
+  // The bounding box; it starts at the origin and only widens.
+  float maxX = 0, maxY = 0, maxZ = 0, minX = 0, minY = 0, minZ = 0;
+  BoundingBox box() const { return {minX, maxX, minY, maxY, minZ, maxZ}; }
   std::unique_ptr<Atom[]> atoms;
   std::unique_ptr<OutputSink> output = std::make_unique<NullSink>();
   std::int32_t status = 0;
@@ -85,6 +93,7 @@ class Molecule {
   // What the passes read, filled by readInput.
   bool inputRead_ = false;
   InputResult inputResult_ = InputResult::Read;
+  std::string refusal_;
   bool cif_ = false;
   PdbText pdbText_;
   CifStructure cifStructure_;

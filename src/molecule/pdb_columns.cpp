@@ -49,6 +49,48 @@ std::optional<double> plainDecimal(std::string_view text) {
   return value;
 }
 
+// The field up to the line's end.
+std::string_view withinLine(std::string_view part) { return part.substr(0, part.find_first_of("\r\n")); }
+
+std::string_view trimmed(std::string_view text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
+// A decimal integer with an optional minus sign and nothing else; none when
+// it does not fit 32 bits either.
+std::optional<std::int32_t> decimal(std::string_view text) {
+  std::int32_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || text.front() == '+' || error != std::errc() || end != text.data() + text.size())
+    return std::nullopt;
+  return value;
+}
+
+// The value of a digit in base 36 written with upper-case (or lower-case)
+// letters; -1 for any other character.
+int base36Digit(char c, bool upper) {
+  if (c >= '0' && c <= '9') return c - '0';
+  char first = upper ? 'A' : 'a';
+  return c >= first && c < first + 26 ? c - first + 10 : -1;
+}
+
+// Hybrid-36 of five characters: "A0000" to "ZZZZZ" count on from 100,000,
+// "a0000" to "zzzzz" on from where those end.
+std::optional<std::int32_t> hybrid36(std::string_view text) {
+  constexpr std::int64_t kFirstDigitSpan = 36LL * 36 * 36 * 36;  // one step of the first character
+  bool upper = text[0] >= 'A' && text[0] <= 'Z';
+  std::int64_t value = 0;
+  for (char c : text) {
+    int digit = base36Digit(c, upper);
+    if (digit < 0) return std::nullopt;
+    value = value * 36 + digit;
+  }
+  value += 100000 - 10 * kFirstDigitSpan + (upper ? 0 : 26 * kFirstDigitSpan);
+  return static_cast<std::int32_t>(value);
+}
+
 }  // namespace
 
 std::string_view field(std::string_view line, Column column) {
@@ -68,6 +110,17 @@ int integerField(std::string_view line, Column column) {
   char text[kMaxField + 1];
   copyField(cappedField(line, column), text);
   return std::atoi(text);
+}
+
+std::int32_t serialField(std::string_view line, Column column) {
+  std::string_view text = withinLine(field(line, column));
+  if (text.size() == 5 && ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z')))
+    return hybrid36(text).value_or(kNoSerial);
+  return decimal(trimmed(text)).value_or(kNoSerial);
+}
+
+std::string_view trimmedField(std::string_view line, Column column) {
+  return trimmed(withinLine(field(line, column)));
 }
 
 RecordKind classify(std::string_view line) {

@@ -24,9 +24,9 @@ int Molecule::readAtoms() {
 
 namespace {
 
-// A coordinate that is no finite single-precision number ("nan", "inf", 1e39)
-// is malformed and reads as 0: written out, it would make the whole world
-// unreadable to a browser.
+// A coordinate (or B-factor) that is no finite single-precision number
+// ("nan", "inf", 1e39) is malformed and reads as 0: written out, it would
+// make the whole world unreadable to a browser.
 float coordinate(double value) {
   float stored = static_cast<float>(value);
   return std::isfinite(stored) ? stored : 0.0f;
@@ -38,22 +38,28 @@ char altLoc(std::string_view line) {
   return column.empty() || column[0] == '\n' || column[0] == '\r' ? ' ' : column[0];
 }
 
+// Column 14: the character of code 0 where the line ends before it.
+char column14(std::string_view line) { return kColumn14 < line.size() ? line[kColumn14] : '\0'; }
+
 }  // namespace
 
 void Molecule::readAtomRecord(std::string_view line, Atom& atom) {
   atom.x = coordinate(realField(line, kX));
   atom.y = coordinate(realField(line, kY));
   atom.z = coordinate(realField(line, kZ));
-  // A column past the end of the line reads as the character of code 0.
-  for (std::size_t i = 0; i < 2; ++i) {
-    std::string_view name = field(line, kAtomName);
-    std::string_view residue = field(line, kResidueName);
-    atom.name[i] = i < name.size() ? name[i] : '\0';
-    atom.residueName[i] = i < residue.size() ? residue[i] : '\0';
-  }
-  atom.name[1] = elementLetter(field(line, kElementSymbol), atom.name[1]);
-  atom.altLoc = altLoc(line);
+  std::string_view symbol = field(line, kElementSymbol);
+  atom.letter = elementLetter(symbol, column14(line));
+  atom.atomicNumber = atomicNumber(symbol, column14(line));
+  atom.serial = serialField(line, kSerial);
+  atom.name.assign(trimmedField(line, kAtomName));
+  atom.residueName.assign(trimmedField(line, kResidueName));
+  atom.chain.assign(trimmedField(line, kChain));
   atom.residueNumber = integerField(line, kResidueNumber);
+  std::string_view insertion = trimmedField(line, kInsertionCode);
+  atom.insertionCode = insertion.empty() ? ' ' : insertion[0];
+  atom.altLoc = altLoc(line);
+  atom.bFactor = coordinate(realField(line, kBFactor));
+  atom.hetatm = line.starts_with("HETATM");
 }
 
 // Strict comparisons: equal values leave the box as it is.
@@ -63,6 +69,7 @@ void Molecule::widenBox(const Atom& atom) {
   if (atom.y > maxY) maxY = atom.y;
   if (atom.y < minY) minY = atom.y;
   if (atom.z > maxZ) maxZ = atom.z;
+  if (atom.z < minZ) minZ = atom.z;
 }
 
 }  // namespace molworld

@@ -1,6 +1,7 @@
 #include "molecule/pdb_text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <limits>
 
@@ -21,19 +22,40 @@ void RecordList::add(std::string_view record) {
   ++count_;
 }
 
-// A CONECT record names its own atom by its place in the table, which is
-// complete after the stop line: a record that names none there would be
-// passed over anyway.
-bool PdbText::namesAtomRead(std::string_view conect) const {
-  int own = integerField(conect, kConectOwnSerial);
-  return own >= 1 && std::size_t(own) <= atoms_.size();
+std::int32_t PdbText::atomIndex(std::int32_t serial) {
+  if (!serialsMade_) {
+    atoms_.forEach([this](std::string_view record) { serials_.add(serialField(record, kSerial)); });
+    serials_.finish();
+    serialsMade_ = true;
+  }
+  return serials_.find(serial);
 }
+
+// After the stop line the atoms are all read: a record whose own serial
+// names none of them would be passed over anyway.
+bool PdbText::namesAtomRead(std::string_view conect) {
+  return atomIndex(serialField(conect, kConectOwnSerial)) >= 0;
+}
+
+namespace {
+
+bool isAtomSiteItem(std::string_view line) {
+  constexpr std::string_view kCategory = "_atom_site.";
+  std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos || line.size() - first < kCategory.size()) return false;
+  for (std::size_t i = 0; i < kCategory.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(line[first + i])) != kCategory[i]) return false;
+  return true;
+}
+
+}  // namespace
 
 bool PdbText::read(LineSource& source) {
   constexpr std::size_t kMostAtoms = std::numeric_limits<std::int32_t>::max();
   bool stopped = false;
   for (std::string_view line; source.next(line);) {
     RecordKind kind = classify(line);
+    if (kind == RecordKind::Other && !atomSiteItems_) atomSiteItems_ = isAtomSiteItem(line);
     if (stopped) {
       if (kind == RecordKind::Conect && namesAtomRead(line)) conects_.add(line);
     } else if (kind == RecordKind::Stop) {

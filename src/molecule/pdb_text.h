@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "molecule/line_source.h"
+#include "molecule/serial_index.h"
 
 namespace molworld {
 
@@ -54,12 +55,23 @@ class PdbText {
   const RecordList& atomRecords() const { return atoms_; }
   // The CONECT records kept, in file order.
   const RecordList& conectRecords() const { return conects_; }
+  // The index of the first atom record before the stop line whose serial
+  // number (columns 7-11) is serial; -1 for none.
+  std::int32_t atomIndex(std::int32_t serial);
+  // True when a line read is an mmCIF _atom_site item (in any case, after
+  // blanks): mmCIF text without its data_ block header, whose rows "ATOM 1
+  // N ..." would otherwise read as atom records.
+  bool holdsAtomSiteItems() const { return atomSiteItems_; }
 
  private:
-  bool namesAtomRead(std::string_view conect) const;
+  bool namesAtomRead(std::string_view conect);
 
   RecordList atoms_;
   RecordList conects_;
+  bool atomSiteItems_ = false;
+  // Made on first use, once all atom records are read.
+  SerialIndex serials_;
+  bool serialsMade_ = false;
 };
 
 }  // namespace molworld

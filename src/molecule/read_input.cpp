@@ -29,12 +29,16 @@ InputResult Molecule::readOnce() {
       cif_ = true;
       CifResult result = readCif(*input, cifStructure_);
       if (result == CifResult::Read) return InputResult::Read;
+      refusal_ = cifStructure_.refusal;
       cifStructure_ = CifStructure();
       return result == CifResult::Malformed ? InputResult::Malformed : InputResult::Unreadable;
     }
-    if (pdbText_.read(*input)) return InputResult::Read;
+    bool read = pdbText_.read(*input);
+    if (read && !pdbText_.holdsAtomSiteItems()) return InputResult::Read;
     pdbText_ = PdbText();
-    return InputResult::Unreadable;
+    if (!read) return InputResult::Unreadable;
+    refusal_ = "the text holds _atom_site items but no data_ block header";
+    return InputResult::Malformed;
   } catch (const std::bad_alloc&) {
     pdbText_ = PdbText();
     cifStructure_ = CifStructure();

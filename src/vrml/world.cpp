@@ -1,6 +1,7 @@
 #include "vrml/world.h"
 
 #include "driver/converter.h"
+#include "molecule/viewpoint.h"
 #include "surface/surface.h"
 #include "vrml/ball_and_stick.h"
 #include "vrml/spacefill.h"
@@ -11,7 +12,7 @@ namespace {
 
 constexpr const char* kHeader = "#VRML V2.0 utf8\n";
 constexpr const char* kViewpointHead = "Viewpoint {\n";
-// "\tposition 5.000000 2.000000 20.000000\n"
+// "\tposition 5.000000 2.000000 55.601822\n"
 constexpr const char* kViewpointPosition = "\tposition %f %f %f\n";
 constexpr const char* kViewpointTail =
     "\tdescription \"VRML representation of a PDB file.\"\n"
@@ -25,8 +26,7 @@ constexpr const char* kFrontUrl = "\tfrontUrl \"%s\"";
 constexpr const char* kBackUrl = "\tbackUrl \"%s\"";
 constexpr const char* kRightUrl = "\trightUrl \"%s\"";
 constexpr const char* kLeftUrl = "\tleftUrl \"%s\"";
-constexpr const char* kSkyColor =
-    "\tskyColor [ %f %f %f, %f %f %f, %f %f %f, %f %f %f, %f %f %f, %f %f %f ]";
+constexpr const char* kSkyColor = "\tskyColor [ %f %f %f, %f %f %f, %f %f %f, %f %f %f, %f %f %f, %f %f %f ]";
 constexpr const char* kSkyAngle = "\tskyAngle [ %f, %f, %f, %f, %f ]";
 constexpr const char* kGroundColor = "\tgroundColor [ %f %f %f, %f %f %f, %f %f %f ]";
 constexpr const char* kGroundAngle = "\tgroundAngle [ %f, %f ]";
@@ -35,8 +35,8 @@ constexpr const char* kBackgroundTail = "}\n";
 void writeViewpoint(OutputSink& out, const Molecule& m) {
   out.write(kHeader);
   out.write(kViewpointHead);
-  out.print(kViewpointPosition,
-            {(m.minX + m.maxX) * 0.5, (m.minY + m.maxY) * 0.5, m.maxZ * 2.5});
+  ViewPosition at = viewpointPosition(m.box());
+  out.print(kViewpointPosition, {at.x, at.y, at.z});
   out.write(kViewpointTail);
 }
 
@@ -53,14 +53,14 @@ void writeBackground(OutputSink& out, const Converter& c) {
   writeUrl(out, kRightUrl, c.rightUrl);
   writeUrl(out, kLeftUrl, c.leftUrl);
   const Rgb* s = c.skyColor;
-  out.print(kSkyColor, {s[0].red, s[0].green, s[0].blue, s[1].red, s[1].green, s[1].blue,
-                        s[2].red, s[2].green, s[2].blue, s[3].red, s[3].green, s[3].blue,
-                        s[4].red, s[4].green, s[4].blue, s[5].red, s[5].green, s[5].blue});
+  out.print(kSkyColor, {s[0].red, s[0].green, s[0].blue, s[1].red, s[1].green, s[1].blue, s[2].red,
+                        s[2].green, s[2].blue, s[3].red, s[3].green, s[3].blue, s[4].red, s[4].green,
+                        s[4].blue, s[5].red, s[5].green, s[5].blue});
   const float* a = c.skyAngle;
   out.print(kSkyAngle, {a[0], a[1], a[2], a[3], a[4]});
   const Rgb* g = c.groundColor;
-  out.print(kGroundColor, {g[0].red, g[0].green, g[0].blue, g[1].red, g[1].green, g[1].blue,
-                           g[2].red, g[2].green, g[2].blue});
+  out.print(kGroundColor, {g[0].red, g[0].green, g[0].blue, g[1].red, g[1].green, g[1].blue, g[2].red,
+                           g[2].green, g[2].blue});
   out.print(kGroundAngle, {c.groundAngle[0], c.groundAngle[1]});
   out.write(kBackgroundTail);
 }
@@ -72,11 +72,20 @@ int writeWorld(Converter& converter, int displayMode) {
   writeViewpoint(out, *converter.molecule);
   if (converter.backgroundEnabled == 1) writeBackground(out, converter);
   switch (displayMode) {
-    case Spacefill: writeSpacefill(converter); break;
-    case BallAndStick: writeBallAndStick(converter); break;
-    case Wireframe: writeWireframe(converter); break;
-    case Surface: writeSurface(converter); break;
-    default: break;
+    case Spacefill:
+      writeSpacefill(converter);
+      break;
+    case BallAndStick:
+      writeBallAndStick(converter);
+      break;
+    case Wireframe:
+      writeWireframe(converter);
+      break;
+    case Surface:
+      writeSurface(converter);
+      break;
+    default:
+      break;
   }
   return 0;
 }

@@ -19,8 +19,8 @@ namespace {
 
 using testing::atomLine;
 
-using testing::Loaded;
 using testing::load;
+using testing::Loaded;
 
 // An _atom_site loop with the columns the PDB archive writes that loading
 // reads; each row gives them in this order.
@@ -66,7 +66,9 @@ TEST(CifReader, StartsAsCif) {
       {"an atom record", atomLine(" CA ", 0, 0, 0), false},
       {"data_ after other text", "REMARK\ndata_x\n", false},
       {"indented data_", "  data_x\n", false},
-      {"upper case", "DATA_X\n", false},
+      {"upper case, as CIF keywords may be", "DATA_X\n", true},
+      {"mixed case", "Data_x\n", true},
+      {"data without its underscore", "DATA X\n", false},
       {"a global block", "global_\n", false},
       {"nothing but comments", "# one\n# two", false},
       {"empty", "", false},
@@ -77,35 +79,38 @@ TEST(CifReader, StartsAsCif) {
   }
 }
 
-// The two name characters as the PDB file of the same entry holds them in
-// columns 13-14, after the element rule: each case is read from mmCIF and
-// from the PDB record with the name in columns 13-16 and the element in
-// columns 77-78, and both must give the expected characters.
-TEST(CifReader, NamesAlignAsInPdbRecords) {
+// The element letter and number, and the name, as the PDB file of the same
+// entry gives them: each case is read from mmCIF and from the PDB record with
+// the name in columns 13-16 and the element in columns 77-78, and both must
+// give the expected ones.
+TEST(CifReader, ElementsAndNamesAsInPdbRecords) {
   struct Case {
     const char* type;
     const char* authName;
     const char* labelName;
     const char* pdbName;
     const char* pdbElement;
-    const char* expected;
+    char letter;
+    int number;
+    const char* name;
   };
   std::vector<Case> cases = {
-      {"C", "CA", "CA", " CA ", " C", " C"},            // alpha carbon
-      {"CA", "CA", "CA", "CA  ", "CA", "CA"},           // calcium: no drawn letter
-      {"N", "N", "N", " N  ", " N", " N"},              // a one-letter name
-      {"O", "\"O5'\"", "\"O5'\"", " O5'", " O", " O"},  // a quoted name
-      {"H", "HG12", "HG12", "HG12", " H", "HH"},        // four characters: from column 13
-      {"C", "C1'A", "C1'A", "C1'A", " C", "CC"},
-      {"ZN", "ZN", "ZN", "ZN  ", "ZN", "Zn"},  // zinc is no nitrogen
-      {"Zn", "ZN", "ZN", "ZN  ", "ZN", "Zn"},  // type symbols in any case
-      {"CO", "CO", "CO", "CO  ", "CO", "Co"},  // nor is cobalt an oxygen
-      {"SE", "SE", "SE", "SE  ", "SE", "SE"},
-      {"D", "D1", "D1", " D1 ", " D", " H"},  // deuterium draws as hydrogen
-      {"K", "K", "K", " K  ", " K", " K"},
-      {"?", "C1", "C1", "C1  ", "  ", "C1"},  // no type symbol: two letters
-      {"C", "?", "CB", " CB ", " C", " C"},   // no author name: the label's
-      {"C", "CG", "CB", " CG ", " C", " C"},  // the author's name first
+      {"C", "CA", "CA", " CA ", " C", 'C', 6, "CA"},             // alpha carbon
+      {"CA", "CA", "CA", "CA  ", "CA", 'A', 20, "CA"},           // calcium: no drawn letter
+      {"N", "N", "N", " N  ", " N", 'N', 7, "N"},                // a one-letter name
+      {"O", "\"O5'\"", "\"O5'\"", " O5'", " O", 'O', 8, "O5'"},  // a quoted name
+      {"H", "HG12", "HG12", "HG12", " H", 'H', 1, "HG12"},       // four characters: from column 13
+      {"C", "C1'A", "C1'A", "C1'A", " C", 'C', 6, "C1'A"},
+      {"ZN", "ZN", "ZN", "ZN  ", "ZN", 'n', 30, "ZN"},  // zinc is no nitrogen
+      {"Zn", "ZN", "ZN", "ZN  ", "ZN", 'n', 30, "ZN"},  // type symbols in any case
+      {"CO", "CO", "CO", "CO  ", "CO", 'o', 27, "CO"},  // nor is cobalt an oxygen
+      {"SE", "SE", "SE", "SE  ", "SE", 'E', 34, "SE"},
+      {"D", "D1", "D1", " D1 ", " D", 'H', 1, "D1"},  // deuterium draws as hydrogen
+      {"K", "K", "K", " K  ", " K", 'K', 19, "K"},
+      {"?", "C1", "C1", "C1  ", "  ", '1', 0, "C1"},  // no type symbol: two letters
+      {"?", "FE", "FE", "FE  ", "  ", 'E', 0, "FE"},  // and E names no element
+      {"C", "?", "CB", " CB ", " C", 'C', 6, "CB"},   // no author name: the label's
+      {"C", "CG", "CB", " CG ", " C", 'C', 6, "CG"},  // the author's name first
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.type) + " " + c.authName);
@@ -118,8 +123,11 @@ TEST(CifReader, NamesAlignAsInPdbRecords) {
     std::string record = atomLine(c.pdbName, 0, 0, 0);
     record.replace(76, 2, c.pdbElement);
     Loaded fromPdb = load(record);
-    EXPECT_EQ(std::string(fromCif.molecule().atoms[0].name, 2), c.expected);
-    EXPECT_EQ(std::string(fromPdb.molecule().atoms[0].name, 2), c.expected);
+    for (const Atom& read : {fromCif.molecule().atoms[0], fromPdb.molecule().atoms[0]}) {
+      EXPECT_EQ(read.element(), c.letter);
+      EXPECT_EQ(read.atomicNumber, c.number);
+      EXPECT_EQ(read.name.view(), c.name);
+    }
   }
 }
 
@@ -129,10 +137,10 @@ TEST(CifReader, ResidueFieldsCoordinatesAndAltLoc) {
       "loop_\n_atom_site.id\n_atom_site.type_symbol\n_atom_site.label_atom_id\n_atom_site.label_alt_id\n"
       "_atom_site.label_comp_id\n_atom_site.auth_comp_id\n_atom_site.label_seq_id\n_atom_site.auth_seq_id\n"
       "_atom_site.Cartn_x\n_atom_site.Cartn_y\n_atom_site.Cartn_z\n"
-      // The author's residue fields, right-justified as PDB columns 18-20 hold them.
+      // The author's residue fields first.
       "1 C CA A ALA ALA 1 57 1.5 -2.25 3\n"
-      "2 C CA B ALA DA 1 ? 1.5e2 +2.5 nan\n"
-      "3 C CA . ALA A 4 . ? 1e39 12.5xy\n"
+      "2 C CA B ALA DA 1 ? 1.5e2 +2.5 1e-50\n"
+      "3 C CA . ALA A 4 . 0 -0 12.5\n"
       "4 C CA ? ? ? . . -0.5 0 0\n"
       // Between two floats, just above the midpoint: the text's own 32-bit
       // value, which going through double would round to the even one.
@@ -147,13 +155,13 @@ TEST(CifReader, ResidueFieldsCoordinatesAndAltLoc) {
     float x, y, z;
   };
   const Expected expected[] = {
-      {"AL", 57, 'A', 1.5f, -2.25f, 3}, {" D", 1, 'B', 150, 2.5f, 0},      {"  ", 4, ' ', 0, 0, 12.5f},
-      {"  ", 0, ' ', -0.5f, 0, 0},      {"AL", 1, ' ', 1.00000012f, 0, 0},
+      {"ALA", 57, 'A', 1.5f, -2.25f, 3}, {"DA", 1, 'B', 150, 2.5f, 0},       {"A", 4, ' ', 0, 0, 12.5f},
+      {"", 0, ' ', -0.5f, 0, 0},         {"ALA", 1, ' ', 1.00000012f, 0, 0},
   };
   ASSERT_EQ(loaded.molecule().atomCount, 5);
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(std::string(a[i].residueName, 2), expected[i].residueName);
+    EXPECT_EQ(a[i].residueName.view(), expected[i].residueName);
     EXPECT_EQ(a[i].residueNumber, expected[i].residueNumber);
     EXPECT_EQ(a[i].altLoc, expected[i].altLoc);
     EXPECT_EQ(a[i].x, expected[i].x);
@@ -163,6 +171,35 @@ TEST(CifReader, ResidueFieldsCoordinatesAndAltLoc) {
   EXPECT_EQ(loaded.console, "DEBUG: Total atoms = 5\nDEBUG: Got atom list.\n");
   EXPECT_EQ(loaded.molecule().maxX, 150);
   EXPECT_EQ(loaded.molecule().minX, -0.5f);
+}
+
+TEST(CifReader, SerialChainInsertionCodeBFactorAndRecordKind) {
+  std::string text =
+      "data_x\n"
+      "loop_\n_atom_site.group_PDB\n_atom_site.id\n_atom_site.type_symbol\n_atom_site.label_atom_id\n"
+      "_atom_site.label_comp_id\n_atom_site.label_asym_id\n_atom_site.auth_asym_id\n"
+      "_atom_site.label_seq_id\n_atom_site.pdbx_PDB_ins_code\n_atom_site.Cartn_x\n_atom_site.Cartn_y\n"
+      "_atom_site.Cartn_z\n_atom_site.B_iso_or_equiv\n"
+      "ATOM 12 C CA ALA A B 5 ? 0 0 0 17.5\n"
+      "HETATM 13 ZN ZN ZN C ? . A 0 0 0 ?\n"
+      "hetatm x O O HOH LONGCHAIN . 7 . 0 0 0 30\n";
+  Loaded loaded = load(text);
+  ASSERT_EQ(loaded.status, 0);
+  const Atom* a = loaded.molecule().atoms.get();
+  EXPECT_EQ(a[0].serial, 12);
+  EXPECT_EQ(a[0].chain.view(), "B");  // the author's chain first
+  EXPECT_EQ(a[0].insertionCode, ' ');
+  EXPECT_EQ(a[0].bFactor, 17.5f);
+  EXPECT_FALSE(a[0].hetatm);
+  EXPECT_EQ(a[1].serial, 13);
+  EXPECT_EQ(a[1].chain.view(), "C");  // else the label's
+  EXPECT_EQ(a[1].insertionCode, 'A');
+  EXPECT_EQ(a[1].bFactor, 0);
+  EXPECT_TRUE(a[1].hetatm);
+  EXPECT_EQ(a[1].atomicNumber, 30);
+  EXPECT_EQ(a[2].serial, kNoSerial);
+  EXPECT_EQ(a[2].chain.view(), "LONG");  // the first four characters
+  EXPECT_TRUE(a[2].hetatm);
 }
 
 // A _struct_conn loop; each row gives the two partners (asym, seq, atom,
@@ -276,7 +313,10 @@ TEST(CifReader, ModelsBlocksAndSingleItems) {
   std::vector<Case> cases = {
       {"the first row's model only", "data_x\n" + atomSite({one, two, one, three}), {0, 0}},
       {"whichever model comes first", "data_x\n" + atomSite({two, one, three}), {10, 20}},
-      {"no model column: one model", "data_x\nloop_\n_atom_site.id\n_atom_site.Cartn_x\n1 3\n2 4\n", {3, 4}},
+      {"no model column: one model",
+       "data_x\nloop_\n_atom_site.type_symbol\n_atom_site.Cartn_x\n_atom_site.Cartn_y\n_atom_site.Cartn_z\n"
+       "C 3 0 0\nC 4 0 0\n",
+       {3, 4}},
       {"the first block that holds _atom_site",
        "data_a\n_cell.length_a 1\ndata_b\n" + atomSite({two}) + "data_c\n" + atomSite({one}),
        {10}},
@@ -299,6 +339,49 @@ TEST(CifReader, StructConnComesFromTheBlockOfTheAtoms) {
   Loaded loaded = load("data_a\n" + rows + "data_b\n" + sixAtoms() + "data_c\n" + rows);
   ASSERT_EQ(loaded.status, 0);
   EXPECT_EQ(testing::bondTable(loaded.molecule()), "");
+}
+
+// Text that parses as CIF and is refused all the same (-2), the console
+// saying why; PDB text keeps reading a malformed number as 0.
+TEST(CifReader, AtomsThatCannotBeReadRefuseTheFile) {
+  const std::string head =
+      "loop_\n_atom_site.id\n_atom_site.type_symbol\n_atom_site.Cartn_x\n_atom_site.Cartn_y\n"
+      "_atom_site.Cartn_z\n";
+  auto rows = [&](const std::string& y) { return head + "1 C 1 2 3\n7 C 4 " + y + " 6\n"; };
+  const std::string noHeader = "DEBUG: the text holds _atom_site items but no data_ block header.\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string console;  // after "DEBUG: Total atoms" where it loads
+  };
+  std::vector<Case> cases = {
+      {"data_ in upper case reads as mmCIF", "DATA_1A8O\n" + rows("5"), ""},
+      {"no block header", rows("5"), noHeader},
+      {"no block header, tags in upper case", "# mmCIF\n_ATOM_SITE.ID 1\n_ATOM_SITE.TYPE_SYMBOL C\n", noHeader},
+      {"no block header, indented", "  _atom_site.id 1\n", noHeader},
+      {"no type_symbol", "data_x\nloop_\n_atom_site.id\n_atom_site.Cartn_x\n_atom_site.Cartn_y\n"
+                         "_atom_site.Cartn_z\n1 1 2 3\n",
+       "DEBUG: the _atom_site rows have no type_symbol.\n"},
+      {"no Cartn_z", "data_x\nloop_\n_atom_site.type_symbol\n_atom_site.Cartn_x\n_atom_site.Cartn_y\nC 1 2\n",
+       "DEBUG: the _atom_site rows lack Cartn_x, Cartn_y or Cartn_z.\n"},
+      {"no coordinates at all", "data_x\n_atom_site.type_symbol C\n",
+       "DEBUG: the _atom_site rows lack Cartn_x, Cartn_y or Cartn_z.\n"},
+  };
+  for (const char* y : {"?", ".", "nan", "inf", "-inf", "1e39", "-1e39", "12.5xy", "''", "0x10"})
+    cases.push_back({y, "data_x\n" + rows(y),
+                     std::string("DEBUG: _atom_site row 2 (id 7): Cartn_y ") + y + " is no finite number.\n"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Loaded loaded = load(c.text);
+    if (c.console.empty()) {
+      EXPECT_EQ(loaded.status, 0);
+      EXPECT_EQ(loaded.molecule().atomCount, 2);
+      continue;
+    }
+    EXPECT_EQ(loaded.status, kInvalidPdb);
+    EXPECT_EQ(loaded.molecule().atomCount, 0);
+    EXPECT_EQ(loaded.console, c.console);
+  }
 }
 
 // gemmi's document reader is the judge of what CIF text can be parsed.
@@ -325,7 +408,10 @@ TEST(CifReader, TextThatIsNoCifOrHasNoAtomsIsInvalid) {
       {"an unterminated quote", "data_x\n_a.b 'open\n" + atoms, false},
       {"an unterminated text field", "data_x\n" + atoms + "_a.b\n;text\n", false},
       {"a tag without value", "data_x\n_a.b\n" + atoms, false},
-      {"a loop with a value too few", "data_x\nloop_\n_atom_site.id\n_atom_site.Cartn_x\n1 2\n3\n", false},
+      {"a loop with a value too few",
+       "data_x\nloop_\n_atom_site.type_symbol\n_atom_site.Cartn_x\n_atom_site.Cartn_y\n"
+       "_atom_site.Cartn_z\nC 1 2 3\nC\n",
+       false},
       {"a tag given twice", "data_x\n_a.b 1\n_A.B 2\n" + atoms, false},
       {"a block name given twice", "data_x\n" + atoms + "data_X\n", false},
       {"a NUL byte", "data_x\n" + atoms + std::string(1, '\0') + "\n", false},
@@ -418,8 +504,9 @@ Conversion convertSpacefill(const std::string& path) {
   auto sink = std::make_unique<StringSink>();
   StringSink& world = *sink;
   converter.convert(std::move(sink), 1);
-  Conversion result{console.str(), world.text(),
-                    testing::atomTable(*converter.molecule, testing::WithBonds::None)};
+  Conversion result{
+      console.str(), world.text(),
+      testing::atomTable(*converter.molecule, testing::WithBonds::None, testing::WithSerial::No)};
   std::istringstream lines(result.table);
   std::vector<std::string> atoms;
   for (std::string line; std::getline(lines, line);) atoms.push_back(line.substr(line.find(' ')));

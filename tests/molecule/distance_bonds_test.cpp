@@ -8,19 +8,20 @@
 #include <vector>
 
 #include "molecule/molecule.h"
+#include "support/atom_table.h"
 #include "support/real_files.h"
 #include "support/test_support.h"
 
 namespace molworld {
 namespace {
 
-Atom atomAt(char element, float x, float y, float z) {
-  Atom atom;
-  atom.name[0] = ' ';
-  atom.name[1] = element;
-  atom.x = x;
-  atom.y = y;
-  atom.z = z;
+Atom atomAt(char element, float x, float y, float z) { return testing::atomWithLetter(element, x, y, z); }
+
+// An atom of an element outside the six, as element columns name it: Se,
+// Br, I, F, At (which bond by distance), Zn and Fe (which do not).
+Atom elementAt(int atomicNumber, float x, float y, float z) {
+  Atom atom = atomAt('?', x, y, z);
+  atom.atomicNumber = static_cast<std::uint8_t>(atomicNumber);
   return atom;
 }
 
@@ -72,7 +73,9 @@ void expectSameAsAllPairsOnRealFile(const std::filesystem::path& path) {
 
 TEST(DistanceBonds, GridMatchesAllPairsOnRealFiles) {
   // X-ray, nucleic acid with ions, NMR with hydrogens (gzip).
-  testing::RealPdbFiles files = testing::realPdbFiles({"1crn.pdb", "4hhb.pdb", "1d66.pdb", "1s40.pdb.gz"});
+  // Selenomethionine, fluorine and magnesium ligands.
+  testing::RealPdbFiles files = testing::realPdbFiles(
+      {"1crn.pdb", "4hhb.pdb", "1d66.pdb", "1s40.pdb.gz", "1A8O.pdb.gz", "4JSV.pdb"});
   SKIP_WITHOUT_REAL_PDB_FILES(files);
   for (const std::filesystem::path& path : files.found) {
     expectSameAsAllPairsOnRealFile(path);
@@ -92,15 +95,37 @@ TEST(DistanceBonds, GridMatchesAllPairsOnLargestRealFile) {
 }
 
 // Atoms packed more densely than in any molecule, so that many have more
-// than eight partners in range; all six element letters and one other.
+// than eight partners in range; all six element letters, one that names no
+// element, and other elements that bond by distance and that do not.
 std::vector<Atom> denseCloud(int count, float side, unsigned seed) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<float> coordinate(-side / 2, side / 2);
   const char elements[] = "CNOPSHX";
+  const int others[] = {34, 35, 53, 9, 85, 30, 26};
   std::vector<Atom> atoms;
-  for (int i = 0; i < count; ++i)
-    atoms.push_back(
-        atomAt(elements[random() % 7], coordinate(random), coordinate(random), coordinate(random)));
+  for (int i = 0; i < count; ++i) {
+    float x = coordinate(random), y = coordinate(random), z = coordinate(random);
+    unsigned kind = random() % 10;
+    atoms.push_back(kind < 7 ? atomAt(elements[kind], x, y, z) : elementAt(others[random() % 7], x, y, z));
+  }
+  return atoms;
+}
+
+// Pairs of the longest bonds, two astatine atoms 3.00 apart (and just under),
+// swept in small steps along each axis across the boundaries of cells that
+// must now be wider than for phosphorus.
+std::vector<Atom> longestBondsAcrossCells() {
+  std::vector<Atom> atoms;
+  for (int step = 0; step < 200; ++step) {
+    float start = -6 + 0.06f * float(step);
+    for (float length : {3.0f, 2.99f}) {
+      float far = 100 + 10 * float(step) + (length - 2.99f) * 500;  // each pair on its own
+      atoms.push_back(elementAt(85, start, far, 0));
+      atoms.push_back(elementAt(85, start + length, far, 0));
+      atoms.push_back(elementAt(85, far, 0, start));
+      atoms.push_back(elementAt(85, far, 0, start + length));
+    }
+  }
   return atoms;
 }
 
@@ -153,6 +178,7 @@ TEST(DistanceBonds, GridMatchesAllPairsOnSyntheticCases) {
       {"alternate conformers", conformers},
       {"all atoms at one point", onePoint},
       {"limit distances on cell boundaries", limitPairsOnCellBoundaries()},
+      {"the longest bonds across cell boundaries", longestBondsAcrossCells()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -164,6 +190,7 @@ TEST(DistanceBonds, GridMatchesAllPairsOnSyntheticCases) {
   EXPECT_EQ(bonded[25].bonds[Inferred][3], 29);
   EXPECT_EQ(bonded[25].bonds[Inferred][4], kEmptySlot);
   EXPECT_GT(bondCount(expectSameAsAllPairs(limitPairsOnCellBoundaries())), 600u);
+  EXPECT_EQ(bondCount(expectSameAsAllPairs(longestBondsAcrossCells())), 800u);
 }
 
 Atom conformerAt(char element, char altLoc, float x, float y = 0, float z = 0) {

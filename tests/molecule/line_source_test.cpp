@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -46,7 +47,7 @@ TEST(LineSource, PiecesAreThoseOfGzgets) {
       {"a long line in pieces of 149",
        std::string(300, 'x') + "\n",
        {std::string(149, 'x'), std::string(149, 'x'), "xx\n"}},
-      {"carriage returns are text", "ab\r\n", {"ab\r\n"}},
+      {"a carriage return before the line feed stays with it", "ab\r\n", {"ab\r\n"}},
       {"text ends at a NUL byte, the rest of the piece is passed over",
        std::string("AT\0OM\nnext\n", 11),
        {"AT", "next\n"}},
@@ -63,18 +64,44 @@ TEST(LineSource, PiecesAreThoseOfGzgets) {
   }
 }
 
+// A carriage return alone ends a line, as classic Mac OS text ends them; a
+// line so ended is cut into pieces as any other.
+TEST(LineSource, ACarriageReturnAloneEndsALine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> expected;
+  };
+  std::string a148(148, 'a');
+  std::vector<Case> cases = {
+      {"lines ended by carriage returns", "ab\rcd\r", {"ab\r", "cd\r"}},
+      {"all three line ends in one text", "ab\r\ncd\rx\ny", {"ab\r\n", "cd\r", "x\n", "y"}},
+      {"empty lines", "\r\r\n\r", {"\r", "\r\n", "\r"}},
+      {"148 characters and the carriage return fit", a148 + "\rx", {a148 + "\r", "x"}},
+      {"149 characters and the carriage return", a148 + "b\rx", {a148 + "b", "\r", "x"}},
+      {"a carriage return and line feed split at 149", a148 + "\r\nx", {a148 + "\r", "\n", "x"}},
+      {"text ends at a NUL byte", std::string("ab\0c\rde", 7), {"ab", "de"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StringLineSource source(c.text);
+    EXPECT_EQ(pieces(source), c.expected);
+  }
+}
+
 TEST(LineSource, FilesReadInLargeBlocksGiveTheSamePiecesAsGzgets) {
-  // Lines of every length up to 400, with NUL bytes, carriage returns and
-  // line ends anywhere: 1.5 MB, so that pieces straddle every block boundary.
+  // Lines of every length up to 400, with NUL bytes, carriage returns before
+  // line feeds and line ends anywhere: 1.5 MB, so that pieces straddle every
+  // block boundary.
   std::mt19937 random(17);
   std::string text;
   while (text.size() < 1500000) {
     std::size_t length = random() % 401;
     for (std::size_t i = 0; i < length; ++i) {
       unsigned pick = random() % 100;
-      text += pick == 0 ? '\0' : pick == 1 ? '\r' : char('A' + pick % 26);
+      text += pick == 0 ? '\0' : char('A' + pick % 26);
     }
-    text += '\n';
+    text += random() % 4 == 0 ? "\r\n" : "\n";
   }
   text += "no line end at the end";
   testing::TempDir dir;
@@ -91,6 +118,29 @@ TEST(LineSource, FilesReadInLargeBlocksGiveTheSamePiecesAsGzgets) {
   }
   StringLineSource fromMemory(text);
   EXPECT_TRUE(pieces(fromMemory) == gzgetsPieces(dir / "plain"));
+}
+
+// Text whose every line ends in a carriage return alone comes in the pieces
+// that gzgets gives where those are line feeds, across every block boundary.
+TEST(LineSource, CarriageReturnLinesAcrossBlocks) {
+  std::mt19937 random(23);
+  std::string text;
+  while (text.size() < 1500000) {
+    std::size_t length = random() % 401;
+    for (std::size_t i = 0; i < length; ++i) text += random() % 100 == 0 ? '\0' : char('A' + random() % 26);
+    text += '\r';
+  }
+  std::string withLineFeeds = text;
+  std::replace(withLineFeeds.begin(), withLineFeeds.end(), '\r', '\n');
+  testing::TempDir dir;
+  testing::writeFile(dir / "mac", text);
+  testing::writeFile(dir / "unix", withLineFeeds);
+  std::vector<std::string> expected = gzgetsPieces(dir / "unix");
+  for (std::string& piece : expected)
+    if (!piece.empty() && piece.back() == '\n') piece.back() = '\r';
+  auto source = GzipLineSource::open(dir / "mac");
+  ASSERT_NE(source, nullptr);
+  EXPECT_TRUE(pieces(*source) == expected);
 }
 
 TEST(LineSource, PeekLooksAheadAndReadTakesTheRest) {

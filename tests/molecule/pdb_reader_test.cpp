@@ -19,8 +19,8 @@ namespace {
 
 using testing::atomLine;
 
-using testing::Loaded;
 using testing::load;
+using testing::Loaded;
 
 std::string atoms(int count, const std::string& record = "ATOM  ") {
   std::string text;
@@ -73,7 +73,7 @@ TEST(PdbReader, FieldsAndDebugLines) {
   EXPECT_EQ(a[0].element(), 'C');
   EXPECT_EQ(a[1].element(), 'H');
   EXPECT_EQ(a[2].element(), 'A');  // calcium, its name written from column 13
-  EXPECT_EQ(std::string(a[0].residueName, 2), "AL");
+  EXPECT_EQ(a[0].residueName.view(), "ALA");
   EXPECT_EQ(a[0].residueNumber, 1);
   EXPECT_FLOAT_EQ(a[0].x, 1.5f);
   EXPECT_FLOAT_EQ(a[0].y, -2.25f);
@@ -81,6 +81,49 @@ TEST(PdbReader, FieldsAndDebugLines) {
   for (const Atom& atom : {a[0], a[1], a[2]})
     for (const auto& group : atom.bonds)
       for (int slot : group) EXPECT_EQ(slot, -1);
+}
+
+// What the writers of later formats read of an atom: its serial, names,
+// chain, residue number with insertion code, B-factor and record kind.
+TEST(PdbReader, EveryFieldOfTheRecord) {
+  // Columns:  1-6   7-11   13-16 17 18-21 22 23-26 27    31-54 coordinates         55-60 61-66      77-78
+  const std::string text =
+      "ATOM      7  CA  ALA A  57       1.000   2.000   3.000  1.00 12.34           C  \n"
+      "HETATM22133  PB  ADP B2601B    -17.534 -30.951 -63.634  1.00 62.13           P  \n"
+      "ATOM  A0001 HG12BILE C 100A      0.000   0.000   0.000  0.50   nan           H  \n"
+      "ATOM  99999  OH2 TIP3 391      67.275  48.893  23.568  1.00  0.00      TIP3\n"
+      "HETATM***** ZN    ZN Z   1\n";
+  struct Expected {
+    std::int32_t serial;
+    const char *name, *residueName, *chain;
+    std::int32_t residueNumber;
+    char insertionCode, altLoc;
+    bool hetatm;
+    float bFactor;
+  };
+  const Expected expected[] = {
+      {7, "CA", "ALA", "A", 57, ' ', ' ', false, 12.34f},
+      {22133, "PB", "ADP", "B", 2601, 'B', ' ', true, 62.13f},
+      {100001, "HG12", "ILE", "C", 100, 'A', 'B', false, 0},  // a B-factor that is no number reads as 0
+      {99999, "OH2", "TIP3", "", 391, ' ', ' ', false, 0},    // a four-letter residue name
+      {kNoSerial, "ZN", "ZN", "Z", 1, ' ', ' ', true, 0},     // a line cut short
+  };
+  Loaded loaded = load(text);
+  ASSERT_EQ(loaded.molecule().atomCount, 5);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    const Atom& a = loaded.molecule().atoms[i];
+    const Expected& e = expected[i];
+    EXPECT_EQ(a.serial, e.serial);
+    EXPECT_EQ(a.name.view(), e.name);
+    EXPECT_EQ(a.residueName.view(), e.residueName);
+    EXPECT_EQ(a.chain.view(), e.chain);
+    EXPECT_EQ(a.residueNumber, e.residueNumber);
+    EXPECT_EQ(a.insertionCode, e.insertionCode);
+    EXPECT_EQ(a.altLoc, e.altLoc);
+    EXPECT_EQ(a.hetatm, e.hetatm);
+    EXPECT_EQ(a.bFactor, e.bFactor);
+  }
 }
 
 TEST(PdbReader, MalformedAndShortFields) {
@@ -113,39 +156,49 @@ TEST(PdbReader, MalformedAndShortFields) {
 }
 
 // Columns 77-78, where a record gives its element, decide the element
-// letter over column 14.
-TEST(PdbReader, ElementColumnsDecideTheElementLetter) {
+// letter and number over column 14.
+TEST(PdbReader, ElementColumnsDecideTheElement) {
   struct Case {
-    const char* name;  // columns 13-16
+    const char* name;     // columns 13-16
     std::string element;  // columns 77-78, where the line ends
-    char expected;
+    char letter;
+    int number;
   };
   std::vector<Case> cases = {
-      {"ZN  ", "ZN", 'n'},   // zinc, no longer a nitrogen
-      {"MN  ", "MN", 'n'},   // manganese
-      {"SN  ", "SN", 'n'},   // tin
-      {"CO  ", "CO", 'o'},   // cobalt, no longer an oxygen
-      {"CS  ", "CS", 's'},   // caesium, no longer a sulphur
-      {"CA  ", "CA", 'A'},   // calcium: column 14 is no drawn letter and stays
-      {"HG  ", "HG", 'G'},   // mercury
-      {"HG12", " H", 'H'},   // a hydrogen with a four-letter name
-      {"HD21", " H", 'H'},
-      {"HO5'", " H", 'H'},
-      {" D1 ", " D", 'H'},   // deuterium draws as hydrogen
-      {" CA ", " C", 'C'},
-      {"CA  ", " C", 'C'},   // the element columns win over the name
-      {" OXT", " O", 'O'},
+      {"ZN  ", "ZN", 'n', 30},  // zinc, no longer a nitrogen
+      {"MN  ", "MN", 'n', 25},  // manganese
+      {"SN  ", "SN", 'n', 50},  // tin
+      {"CO  ", "CO", 'o', 27},  // cobalt, no longer an oxygen
+      {"CS  ", "CS", 's', 55},  // caesium, no longer a sulphur
+      {"CA  ", "CA", 'A', 20},  // calcium: column 14 is no drawn letter and stays
+      {"HG  ", "HG", 'G', 80},  // mercury
+      {"SE  ", "SE", 'E', 34},  // selenium
+      {"BR  ", "BR", 'R', 35},
+      {" F1 ", " F", 'F', 9},
+      {"HG12", " H", 'H', 1},  // a hydrogen with a four-letter name
+      {"HD21", " H", 'H', 1},
+      {"HO5'", " H", 'H', 1},
+      {" D1 ", " D", 'H', 1},  // deuterium draws as hydrogen
+      {" CA ", " C", 'C', 6},
+      {"CA  ", " C", 'C', 6},  // the element columns win over the name
+      {" OXT", " O", 'O', 8},
       // No element symbol there: column 14 decides.
-      {"HG12", "", 'G'},     // no element columns (the line ends at column 76)
-      {"HG12", "H", 'G'},    // only column 77
-      {"ZN  ", "  ", 'N'},
-      {"ZN  ", "Zn", 'N'},   // not in upper case
-      {"ZN  ", "ZN\n", 'n'},
-      {" CA ", "C ", 'C'},   // left-justified
-      {"ZN  ", "C ", 'N'},
-      {"ZN  ", " X", 'N'},
-      {"ZN  ", "XX", 'N'},
-      {"ZN  ", "1+", 'N'},
+      {"HG12", "", 'G', 0},   // no element columns (the line ends at column 76); G names none
+      {"HG12", "H", 'G', 0},  // only column 77
+      {"ZN  ", "  ", 'N', 7},
+      {"ZN  ", "Zn", 'N', 7},  // not in upper case
+      {"ZN  ", "ZN\n", 'n', 30},
+      {" CA ", "C ", 'C', 6},  // left-justified
+      {"ZN  ", "C ", 'N', 7},
+      {"ZN  ", " X", 'N', 7},
+      {"ZN  ", "XX", 'N', 7},
+      {"ZN  ", "1+", 'N', 7},
+      {"CA  ", "", 'A', 0},  // A names no element, nor X, nor D alone
+      {" X  ", "", 'X', 0},
+      {" D1 ", "", 'D', 0},
+      {" I  ", "", 'I', 53},  // a one-letter symbol names its element
+      {" W  ", "", 'W', 74},
+      {"1HB ", "", 'H', 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " [" + c.element + "]");
@@ -153,8 +206,8 @@ TEST(PdbReader, ElementColumnsDecideTheElementLetter) {
     if (!line.ends_with('\n')) line += '\n';
     Loaded loaded = load(line + atomLine(" C  ", 9, 9, 9));
     ASSERT_EQ(loaded.molecule().atomCount, 2);
-    EXPECT_EQ(loaded.molecule().atoms[0].name[0], c.name[0]);
-    EXPECT_EQ(loaded.molecule().atoms[0].element(), c.expected);
+    EXPECT_EQ(loaded.molecule().atoms[0].element(), c.letter);
+    EXPECT_EQ(loaded.molecule().atoms[0].atomicNumber, c.number);
   }
 }
 
@@ -244,6 +297,25 @@ TEST(PdbReader, GzipReadsLikePlainText) {
   EXPECT_EQ(testing::atomTable(g), testing::atomTable(p));
 }
 
+// Classic Mac OS text (a carriage return alone ends each line) and Windows
+// text read as the same file with line feeds does, CONECT records included.
+TEST(PdbReader, EveryLineEndReadsAlike) {
+  std::string unix = testing::readFile(std::string(SOURCE_DIR) + "/tests/data/1ard.pdb") +
+                     "CONECT    1    2    3\nCONECT    5    4\n";
+  std::string mac, windows;
+  for (char c : unix) {
+    mac += c == '\n' ? '\r' : c;
+    windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  }
+  Loaded expected = load(unix);
+  ASSERT_EQ(expected.molecule().atomCount, 251);
+  for (const std::string* text : {&mac, &windows}) {
+    Loaded loaded = load(*text);
+    EXPECT_EQ(loaded.console, expected.console);
+    EXPECT_EQ(testing::atomTable(loaded.molecule()), testing::atomTable(expected.molecule()));
+  }
+}
+
 TEST(PdbReader, MissingFileIsInputTrouble) {
   std::ostringstream console;
   Converter converter("/nonexistent/none.pdb", console);
@@ -301,8 +373,8 @@ TEST(PdbReader, TheInputIsReadOnce) {
     }
 
    private:
-    std::string first_ = atomLine(" C  ", 1, 1, 1) + atomLine(" C  ", 2, 1, 1) + atomLine(" H  ", 0, 0, 0) +
-                         "CONECT    3    1\n";
+    std::string first_ = atomLine(" C  ", 1, 1, 1, "ATOM  ", 1) + atomLine(" C  ", 2, 1, 1, "ATOM  ", 2) +
+                         atomLine(" H  ", 0, 0, 0, "ATOM  ", 3) + "CONECT    3    1\n";
     std::string second_ = atomLine(" O  ", 9, 9, 9) + "CONECT    1    1\n";
     int& readsAfterEnd_;
     bool ended_ = false;

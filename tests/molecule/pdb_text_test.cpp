@@ -18,6 +18,7 @@ std::vector<std::string> all(const RecordList& records) {
 
 TEST(PdbText, KeepsTheAtomRecordsBeforeTheStopAndTheConectRecords) {
   const std::string a = atomLine(" CA ", 1, 2, 3), h = atomLine(" H  ", 0, 0, 0, "HETATM");
+  const std::string b = atomLine(" CB ", 1, 2, 3, "ATOM  ", 7);
   struct Case {
     const char* name;
     std::string text;
@@ -29,10 +30,10 @@ TEST(PdbText, KeepsTheAtomRecordsBeforeTheStopAndTheConectRecords) {
        a + "CONECT    1    1\nENDMDL\n" + h + "CONECT    1    2\n",
        {a},
        {"CONECT    1    1\n", "CONECT    1    2\n"}},
-      {"after the stop, a CONECT naming no atom read is dropped",
-       a + a + "END \nCONECT    2    1\nCONECT    3    1\nCONECT    0    1\nCONECT     \n",
-       {a, a},
-       {"CONECT    2    1\n"}},
+      {"after the stop, a CONECT naming no atom read by its serial is dropped",
+       a + b + "END \nCONECT    7    1\nCONECT    2    1\nCONECT    1    1\nCONECT     \n",
+       {a, b},
+       {"CONECT    7    1\n", "CONECT    1    1\n"}},
       {"before it, every CONECT is kept", "CONECT    9    1\n" + a, {a}, {"CONECT    9    1\n"}},
       {"no stop line: to the end", a + "END\n" + a, {a, a}, {}},
       {"a piece of a long line that starts as an atom record", "REMARK" + std::string(143, ' ') + a, {a}, {}},

@@ -5,10 +5,12 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <map>
 #include <sstream>
 
 #include "driver/converter.h"
 #include "driver/status.h"
+#include "molecule/pdb_columns.h"
 #include "molecule/pdb_text.h"
 #include "support/atom_table.h"
 #include "support/real_files.h"
@@ -46,26 +48,27 @@ std::vector<std::string> readingFromTheStart(const fs::path& path, bool toFirstS
   return pieces;
 }
 
-// The serial number in the four characters at start, read as atoi reads them
-// (what the line holds of them, when it ends inside).
-int serialAt(const std::string& piece, std::size_t start) {
-  return piece.size() > start ? std::atoi(piece.substr(start, 4).c_str()) : 0;
-}
+// The serial number columns, 7-11, of atom and CONECT records alike; the
+// number in them is read with serialField (decimal or hybrid-36), which
+// pdb_columns_test holds to its own table.
+constexpr Column kSerialColumns{6, 5};
 
-// The CONECT partner fields, 0-based, in the order a CONECT record lists them:
-// bonded (columns 12-31), hydrogen-bonded (32-41, 47-56), salt-bridged (42-46, 57-61).
+// The CONECT partner fields, 0-based, five columns each, in the order a
+// CONECT record lists them: bonded (columns 12-31), hydrogen-bonded (32-41,
+// 47-56), salt-bridged (42-46, 57-61).
 struct PartnerField {
   BondKind group;
   std::size_t start;
 };
 constexpr PartnerField kPartnerFields[] = {
-    {Covalent, 12},     {Covalent, 17},     {Covalent, 22},     {Covalent, 27},   {HydrogenBond, 32},
-    {HydrogenBond, 37}, {HydrogenBond, 47}, {HydrogenBond, 52}, {SaltBridge, 42}, {SaltBridge, 57}};
+    {Covalent, 11},     {Covalent, 16},     {Covalent, 21},     {Covalent, 26},   {HydrogenBond, 31},
+    {HydrogenBond, 36}, {HydrogenBond, 46}, {HydrogenBond, 51}, {SaltBridge, 41}, {SaltBridge, 56}};
 
 // The three passes over three readings: the atom records of the first two,
 // then the CONECT records of the third applied to a copy of the loaded
-// table whose CONECT groups are emptied first. Only the storing of a bond
-// (addListedBond) is the program's; what is read is the test's own.
+// table whose CONECT groups are emptied first. The kinds of records and
+// their fields are the test's own; the program's are only the reading of a
+// serial number (serialField) and the storing of a bond (addListedBond).
 struct ThreePasses {
   std::vector<std::string> atomRecords;
   std::string bonds;
@@ -83,12 +86,20 @@ ThreePasses threePasses(const fs::path& path, const Molecule& loaded) {
     for (int group = Covalent; group <= SaltBridge; ++group)
       for (std::int32_t& slot : copy.atoms[i].bonds[group]) slot = kEmptySlot;
   }
+  // A CONECT serial names the first atom record that carries it.
+  std::map<std::int32_t, std::int32_t> indexOfSerial;
+  for (std::size_t i = 0; i < result.atomRecords.size(); ++i)
+    indexOfSerial.emplace(serialField(result.atomRecords[i], kSerialColumns), std::int32_t(i));
+  auto atomOf = [&](const std::string& piece, std::size_t start) {
+    auto found = indexOfSerial.find(serialField(piece, Column{start, 5}));
+    return found == indexOfSerial.end() || found->first == kNoSerial ? -1 : found->second;
+  };
   for (const std::string& piece : readingFromTheStart(path, false)) {
     if (pieceKind(piece) != Piece::Conect) continue;
-    std::int32_t own = serialAt(piece, 7) - 1;  // columns 8-11
+    std::int32_t own = atomOf(piece, kSerialColumns.start);
     if (own < 0 || own >= copy.atomCount) continue;
     for (PartnerField field : kPartnerFields)
-      if (piece.size() >= field.start + 4) copy.addListedBond(field.group, own, serialAt(piece, field.start) - 1);
+      if (piece.size() >= field.start + 5) copy.addListedBond(field.group, own, atomOf(piece, field.start));
   }
   result.bonds = testing::bondTable(copy);
   return result;
@@ -116,14 +127,14 @@ TEST(ReadInput, OneReadingFindsWhatThreeFound) {
   // The edges of the reading: a piece of a long line that is an atom or
   // CONECT record, NUL bytes, END with its line end (no stop), CONECT
   // records before the atoms and after the stop, naming atoms or not.
-  std::string nul = atomLine(" N  ", 1, 1, 1);
+  std::string nul = atomLine(" N  ", 1, 1, 1, "ATOM  ", 3);
   nul[40] = '\0';
   std::string edges =
-      "CONECT    2    1\n" + atomLine(" C  ", 0, 0, 0) + "REMARK" + std::string(143, ' ') +
-      atomLine(" C  ", 1.4, 0, 0) + nul + "END\n" + atomLine(" O  ", 2.5, 0, 0) +
-      std::string("\0ATOM  \n", 8) + "END" + std::string(77, ' ') + "\n" + atomLine(" S  ", 3, 0, 0) +
-      "CONECT    1    3    4\nCONECT    9    1\nCONECT    4    2\n" + "REMARK" + std::string(143, ' ') +
-      "CONECT    3    1    2                                       4\n";
+      "CONECT    2    1\n" + atomLine(" C  ", 0, 0, 0, "ATOM  ", 1) + "REMARK" + std::string(143, ' ') +
+      atomLine(" C  ", 1.4, 0, 0, "ATOM  ", 2) + nul + "END\n" + atomLine(" O  ", 2.5, 0, 0, "ATOM  ", 4) +
+      std::string("\0ATOM  \n", 8) + "END" + std::string(77, ' ') + "\n" +
+      atomLine(" S  ", 3, 0, 0, "ATOM  ", 9) + "CONECT    1    3    4\nCONECT    9    1\nCONECT    4    2\n" +
+      "REMARK" + std::string(143, ' ') + "CONECT    3    1    2                                       4\n";
   testing::TempDir dir;
   testing::writeFile(dir / "edges.pdb", edges);
   testing::writeGzipFile(dir / "edges.pdb.gz", edges);

@@ -9,12 +9,14 @@
 #include "output/gzip_sink.h"
 #include "support/gzip_check.h"
 #include "support/real_files.h"
+#include "support/surface_folder.h"
 #include "support/test_support.h"
 
 namespace molworld {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::SurfaceFolder;
 
 // Passes the text on to a sink and keeps a copy: the writers' exact text
 // beside the file it became.
@@ -33,25 +35,6 @@ class CopyingSink : public OutputSink {
 
  private:
   std::unique_ptr<OutputSink> inner_;
-};
-
-// Enters a fresh folder holding the surface program of this build (when
-// there is one), so that SURFACE conversions find ./surf; goes back on leaving.
-class SurfaceFolder {
- public:
-  SurfaceFolder() : previous_(fs::current_path()) {
-    if (hasSurf()) fs::create_symlink(SURF_BIN, dir_ / "surf");
-    fs::current_path(dir_.path());
-  }
-  ~SurfaceFolder() { fs::current_path(previous_); }
-  SurfaceFolder(const SurfaceFolder&) = delete;
-  SurfaceFolder& operator=(const SurfaceFolder&) = delete;
-  static bool hasSurf() { return !std::string(SURF_BIN).empty(); }
-  const fs::path& path() const { return dir_.path(); }
-
- private:
-  testing::TempDir dir_;
-  fs::path previous_;
 };
 
 // SURFACE worlds grow with the atoms (1.6 MB for 300, 530 MB for 49,000):

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "molecule/element.h"
+
 namespace molworld::testing {
 namespace {
 
@@ -23,14 +25,28 @@ std::string printable(const char* text, std::size_t size) {
 
 }  // namespace
 
-std::string atomTable(const Molecule& molecule, WithBonds bonds) {
+Atom atomWithLetter(char letter, float x, float y, float z) {
+  Atom atom;
+  atom.letter = letter;
+  atom.atomicNumber = atomicNumber({}, letter);
+  atom.x = x, atom.y = y, atom.z = z;
+  return atom;
+}
+
+std::string atomTable(const Molecule& molecule, WithBonds bonds, WithSerial serial) {
   std::ostringstream table;
   for (std::int32_t i = 0; i < molecule.atomCount; ++i) {
     const Atom& a = molecule.atoms[i];
-    char coordinates[96];
-    std::snprintf(coordinates, sizeof coordinates, "%a %a %a", double(a.x), double(a.y), double(a.z));
-    table << i << " [" << printable(a.name, 2) << "] [" << printable(a.residueName, 2) << "] "
-          << a.residueNumber << " [" << printable(&a.altLoc, 1) << "] " << coordinates;
+    char numbers[128];
+    std::snprintf(numbers, sizeof numbers, "%a %a %a %a", double(a.bFactor), double(a.x), double(a.y),
+                  double(a.z));
+    std::string_view name = a.name.view(), residue = a.residueName.view(), chain = a.chain.view();
+    table << i << " [" << printable(&a.letter, 1) << "] " << int(a.atomicNumber) << " ["
+          << printable(name.data(), name.size()) << "] [" << printable(residue.data(), residue.size()) << "] "
+          << a.residueNumber << " [" << printable(&a.insertionCode, 1) << "] ["
+          << printable(chain.data(), chain.size()) << "] [" << printable(&a.altLoc, 1) << "] "
+          << (a.hetatm ? "HETATM " : "ATOM ") << numbers;
+    if (serial == WithSerial::Yes) table << " #" << a.serial;
     int groups = bonds == WithBonds::None ? 0 : bonds == WithBonds::Inferred ? 1 : kBondGroups;
     for (int g = 0; g < groups; ++g) {
       table << " |";

@@ -79,7 +79,7 @@ std::vector<FileVerdict> judgeFiles(const std::string& mkdssp, const std::vector
                                     unsigned jobs, std::size_t maxResidues);
 
 // The structure files of the real collection (.pdb, .ent, .cif, each maybe
-// .gz): those of tests/data and ../shared/pdb, sorted by name.
+// .gz): those of tests/data, examples/ and ../shared/pdb, sorted by name.
 std::vector<std::filesystem::path> realStructureFiles();
 
 // A table of the verdicts, one line a file, then the total.

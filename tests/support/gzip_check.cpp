@@ -33,9 +33,13 @@ std::optional<std::string> wholeStream(std::string_view bytes, int windowBits) {
 
 }  // namespace
 
-std::optional<std::string> oneGzipMember(std::string_view bytes) { return wholeStream(bytes, MAX_WBITS + 16); }
+std::optional<std::string> oneGzipMember(std::string_view bytes) {
+  return wholeStream(bytes, MAX_WBITS + 16);
+}
 
-std::optional<std::string> oneRawDeflateStream(std::string_view bytes) { return wholeStream(bytes, -MAX_WBITS); }
+std::optional<std::string> oneRawDeflateStream(std::string_view bytes) {
+  return wholeStream(bytes, -MAX_WBITS);
+}
 
 std::size_t zlibNineSize(std::string_view text) {
   z_stream z{};

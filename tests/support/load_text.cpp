@@ -1,5 +1,7 @@
 #include "support/load_text.h"
 
+#include "vrml/world.h"
+
 namespace molworld::testing {
 
 Loaded load(const std::string& text) {
@@ -9,6 +11,19 @@ Loaded load(const std::string& text) {
   loaded.status = loaded.converter->loadPdb(std::make_unique<StringLineSource>(text));
   loaded.console = loaded.stream->str();
   return loaded;
+}
+
+Converted convertToText(const std::string& path, int displayMode) {
+  Converted converted;
+  converted.console = std::make_unique<std::ostringstream>();
+  converted.converter =
+      std::make_unique<Converter>(path.c_str(), *converted.console, drawsBonds(displayMode));
+  converted.converter->enableBackground();
+  auto sink = std::make_unique<StringSink>();
+  StringSink& text = *sink;
+  converted.converter->convert(std::move(sink), displayMode);
+  converted.world = text.text();
+  return converted;
 }
 
 }  // namespace molworld::testing

@@ -10,7 +10,7 @@ namespace molworld::testing {
 
 struct Loaded {
   ConversionStatus status;
-  std::string console;  // what loading printed
+  std::string console;                         // what loading printed
   std::unique_ptr<std::ostringstream> stream;  // the converter's console, kept alive with it
   std::unique_ptr<Converter> converter;
   const Molecule& molecule() const { return *converter->molecule; }
@@ -18,5 +18,14 @@ struct Loaded {
 
 // Loads text (PDB or mmCIF) as a file of that content would load.
 Loaded load(const std::string& text);
+
+// A conversion of a file into text, as the program makes it (background on,
+// no texture in the working folder); the converter is kept for its atoms.
+struct Converted {
+  std::unique_ptr<std::ostringstream> console;
+  std::unique_ptr<Converter> converter;
+  std::string world;
+};
+Converted convertToText(const std::string& path, int displayMode);
 
 }  // namespace molworld::testing

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "molecule/viewpoint.h"
+
 namespace molworld::testing {
 namespace fs = std::filesystem;
 
@@ -25,8 +27,7 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ignored);
 }
 
-RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
-                     const fs::path& cwd) {
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args, const fs::path& cwd) {
   TempDir capture;
   fs::path outPath = capture / "out", errPath = capture / "err";
   pid_t pid = fork();
@@ -99,10 +100,11 @@ void writeGzipFile(const fs::path& path, const std::string& text) {
   gzclose(file);
 }
 
-std::string atomLine(const std::string& name, double x, double y, double z, const std::string& record) {
+std::string atomLine(const std::string& name, double x, double y, double z, const std::string& record,
+                     int serial) {
   char line[128];
   std::snprintf(line, sizeof line, "%-6s%5d %-4s %3s %c%4d    %8.3f%8.3f%8.3f%6.2f%6.2f          %2s  \n",
-                record.c_str(), 1, name.c_str(), "ALA", 'A', 1, x, y, z, 1.0, 0.0, "");
+                record.c_str(), serial, name.c_str(), "ALA", 'A', 1, x, y, z, 1.0, 0.0, "");
   return line;
 }
 
@@ -119,6 +121,11 @@ std::string frameText(double px, double py, double pz) {
          "\tgroundColor [ 0.360000 0.400000 0.460000, 0.500000 0.550000 0.620000, "
          "0.620000 0.670000 0.740000 ]"
          "\tgroundAngle [ 1.200000, 1.570000 ]}\n";
+}
+
+std::string frameText(const BoundingBox& box) {
+  ViewPosition at = viewpointPosition(box);
+  return frameText(at.x, at.y, at.z);
 }
 
 }  // namespace molworld::testing

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "molecule/bounding_box.h"
+
 namespace molworld::testing {
 
 // A fresh folder under the system's temporary directory, removed with its content.
@@ -47,13 +49,17 @@ std::set<std::string> listing(const std::filesystem::path& dir);
 void writeFile(const std::filesystem::path& path, const std::string& text);
 void writeGzipFile(const std::filesystem::path& path, const std::string& text);
 
-// An ATOM (or HETATM) record with the atom name in columns 13-16 and the
-// coordinates in columns 31-54, padded to 80 columns and ended by "\n".
+// An ATOM (or HETATM) record with the serial number in columns 7-11, the
+// atom name in columns 13-16 and the coordinates in columns 31-54, padded to
+// 80 columns and ended by "\n".
 std::string atomLine(const std::string& name, double x, double y, double z,
-                     const std::string& record = "ATOM  ");
+                     const std::string& record = "ATOM  ", int serial = 1);
 
 // The world text that molworld writes ahead of any display mode's body for
-// the default settings of the driver (background on, no URLs).
+// the default settings of the driver (background on, no URLs), with the
+// Viewpoint at (px, py, pz).
 std::string frameText(double px, double py, double pz);
+// The same for a molecule whose atoms span box (none: the empty box).
+std::string frameText(const BoundingBox& box = {});
 
 }  // namespace molworld::testing

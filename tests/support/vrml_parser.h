@@ -15,9 +15,9 @@ bool haveVrmlParser();
 std::string vrmlParserComplaints(const std::filesystem::path& world);
 
 // Skips the calling test with a clear message when the parser is absent.
-#define SKIP_WITHOUT_VRML_PARSER()                                                        \
-  if (!::molworld::testing::haveVrmlParser())                                            \
-  GTEST_SKIP() << "tovrmlx3d is not installed (apt-get install view3dscene): "            \
+#define SKIP_WITHOUT_VRML_PARSER()                                             \
+  if (!::molworld::testing::haveVrmlParser())                                  \
+  GTEST_SKIP() << "tovrmlx3d is not installed (apt-get install view3dscene): " \
                   "the worlds are not checked by a real VRML parser"
 
 }  // namespace molworld::testing

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "driver/converter.h"
+#include "support/atom_table.h"
 #include "support/vrml_parser.h"
 
 namespace molworld::testing {
@@ -13,12 +14,7 @@ void placeAtoms(Molecule& molecule, const std::vector<HandAtom>& atoms) {
   molecule.atomCount = static_cast<std::int32_t>(atoms.size());
   molecule.atoms = std::make_unique<Atom[]>(atoms.size());
   Atom* atom = molecule.atoms.get();
-  for (const HandAtom& hand : atoms) {
-    atom->name[0] = ' ';
-    atom->name[1] = hand.element;
-    atom->x = hand.x, atom->y = hand.y, atom->z = hand.z;
-    ++atom;
-  }
+  for (const HandAtom& hand : atoms) *atom++ = atomWithLetter(hand.element, hand.x, hand.y, hand.z);
 }
 
 StringSink& captureOutput(Molecule& molecule) {

@@ -10,7 +10,7 @@
 namespace molworld {
 class Converter;
 class Molecule;
-}
+}  // namespace molworld
 
 namespace molworld::testing {
 

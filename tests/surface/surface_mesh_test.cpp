@@ -214,7 +214,7 @@ TEST_F(SurfaceMeshTest, UnreadableSecondReadingStillEndsTheShape) {
   EXPECT_EQ(groups[3].state, SurfaceGroupState::Unopened);
 
   SKIP_WITHOUT_VRML_PARSER();
-  testing::writeFile(dir / "w.wrl", testing::frameText(0, 0, 0) + shape);
+  testing::writeFile(dir / "w.wrl", testing::frameText() + shape);
   EXPECT_EQ(testing::vrmlParserComplaints(dir / "w.wrl"), "");
 }
 

@@ -1,5 +1,5 @@
 // The viewer's server: it answers only its fixed paths and only to its own Host names, sends
-// the world byte for byte with no Content-Encoding, serves no link that leads out of the
+// the world (VRML or glTF binary) byte for byte with its type and no Content-Encoding, serves no link that leads out of the
 // world's folder nor one put in a file's place while it runs, listens on 127.0.0.1 alone and
 // stops on Ctrl-C.
 // usage: node server_test.mjs   (exit 77 = skipped)
@@ -67,6 +67,25 @@ test('the world comes as it is on disk, with a VRML type and no Content-Encoding
   assert.deepEqual(response.body, worldBytes);
 });
 
+test('a glTF binary comes as it is on disk, typed model/gltf-binary, with no texture beside it', async () => {
+  const glb = path.join(dir, 'atoms.glb');
+  const bytes = Buffer.from('glTF\x02\0\0\0 not checked by the server');
+  fs.writeFileSync(glb, bytes);
+  const glbServer = await startServer(glb);
+  try {
+    assert.match(glbServer.url, /\/\?world=atoms\.glb$/);
+    const response = await get(glbServer.origin, '/atoms.glb');
+    assert.equal(response.status, 200);
+    assert.equal(response.headers['content-type'], 'model/gltf-binary');
+    assert.equal(response.headers['content-encoding'], undefined);
+    assert.deepEqual(response.body, bytes);
+    for (const page of ['/glb-check.js', '/sizes.js']) assert.equal((await get(glbServer.origin, page)).status, 200, page);
+    assert.equal((await get(glbServer.origin, '/textures/carbon.png')).status, 404);
+  } finally {
+    assert.equal(await glbServer.stop(), 0);
+  }
+});
+
 test('a download broken off by the browser closes the file it was reading', async (t) => {
   if (!fs.existsSync(`/proc/${process.pid}/fd`)) return t.skip('no /proc/PID/fd to count open files');
   // Far more than the socket buffers hold, so the server is still sending when the client goes.
@@ -121,7 +140,7 @@ test('refuses to start without a readable world or with a bad port', () => {
   const rows = [
     { name: 'no arguments', args: [], code: 1, message: /usage/ },
     { name: 'missing world', args: [path.join(dir, 'none.wrl.gz')], code: 2, message: /no such world/ },
-    { name: 'not a world', args: [path.join(dir, 'secret.txt')], code: 2, message: /not a \.wrl/ },
+    { name: 'not a world', args: [path.join(dir, 'secret.txt')], code: 2, message: /not a \.wrl, \.wrl\.gz or \.glb file/ },
     { name: 'bad port', args: [path.join(dir, 'small world.wrl.gz'), 'http'], code: 1, message: /not a port/ },
   ];
   for (const row of rows) {

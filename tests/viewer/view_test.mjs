@@ -1,8 +1,9 @@
 // The viewer page in headless Chromium: every display mode of the bundled example, with
-// textures, loads without a console error and shows the molecule's colours; a re-defined DEF
-// name is drawn as VRML means it (a USE takes the nearest DEF before it); a world holding code
-// or reaching outside is refused before X_ITE sees it; the whole molecule comes into view on
-// request; and a world that cannot be shown is an error, never "ready".
+// textures, loads without a console error and shows the molecule's colours, and so do glTF
+// binary worlds; a re-defined DEF name is drawn as VRML means it (a USE takes the nearest DEF
+// before it); a world holding code or reaching outside is refused before X_ITE sees it; the
+// whole molecule comes into view on request; and a world that cannot be shown is an error,
+// never "ready".
 // usage: node view_test.mjs MOLWORLD [SURF]   (exit 77 = skipped)
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -13,6 +14,7 @@ import {
   convert, countChangedColours, colourClass, decodePng, launchChromium, makeTempDir,
   requireViewerPackages, shapelessWorld, skip, solidPng, sourceDir, startServer, worldText,
 } from './support.mjs';
+import { editGlb, glbChunksOf, glbContainer, kChunkTypes, kThreeAtoms, moleculeGlb } from '../glb/glb_writer.mjs';
 
 const [molworld, surf] = process.argv.slice(2).map((arg) => (arg ? path.resolve(arg) : ''));
 if (!molworld || !fs.existsSync(molworld)) skip(`molworld is not built: ${molworld}`);
@@ -92,24 +94,32 @@ const view = async (world, { expect = 'ready', query = '', act } = {}) => {
   }
 };
 
-// The background that the other screenshots are compared with: the frame of a world with
+// The backgrounds that the other screenshots are compared with: the frame of a world with
 // one speck behind the camera, so that the page is ready and laid out as for the others (an
-// error's message can take more room in the header).
+// error's message can take more room in the header). A VRML world has molworld's Background;
+// a glTF binary has none, and X_ITE's own shows.
 const kSpeckBehind = 'Transform { translation 0 0 1000 children [ Shape { geometry Sphere { radius 0.01 } } ] }\n';
-let frameShot;
 const backgroundWorld = () => {
   const world = path.join(dir, 'background.wrl');
   if (!fs.existsSync(world)) fs.writeFileSync(world, worldText(shapelessWorld(molworld, dir, 'frame.wrl.gz').world) + kSpeckBehind);
   return world;
 };
-const background = async () => {
-  if (!frameShot) {
-    const shown = await view(backgroundWorld());
-    saveShot('background', shown.png);
-    frameShot = shown.shot;
-  }
-  return frameShot;
+const glbBackgroundWorld = () => {
+  const world = path.join(dir, 'background.glb');
+  if (!fs.existsSync(world)) fs.writeFileSync(world, moleculeGlb({ atoms: [{ element: 'C', position: [0, 0, 1000], radius: 0.01 }] }));
+  return world;
 };
+const frameShots = new Map();
+const frameOf = async (world) => {
+  if (!frameShots.has(world)) {
+    const shown = await view(world);
+    saveShot(path.basename(world).replace('.', '-'), shown.png);
+    frameShots.set(world, shown.shot);
+  }
+  return frameShots.get(world);
+};
+const background = () => frameOf(backgroundWorld());
+const glbBackground = () => frameOf(glbBackgroundWorld());
 
 test('every display mode of the example, with textures, loads cleanly and shows carbon, nitrogen and oxygen', async (t) => {
   const haveSurf = Boolean(surf) && fs.existsSync(surf);
@@ -139,6 +149,30 @@ test('every display mode of the example, with textures, loads cleanly and shows 
       }
     });
   }
+});
+
+// glTF binary worlds as molworld writes them: carbon, nitrogen and oxygen spheres, on plain
+// nodes sharing one mesh per element or instanced by EXT_mesh_gpu_instancing, and bonds as
+// indexed lines (X_ITE draws no LINES primitive without indices).
+const kGlbWorlds = [
+  { name: 'spheres', glb: () => moleculeGlb({ atoms: kThreeAtoms }), colours: ['grey', 'green', 'red'] },
+  { name: 'instanced', glb: () => moleculeGlb({ atoms: kThreeAtoms, instancing: true }), colours: ['grey', 'green', 'red'] },
+  { name: 'lines', glb: () => moleculeGlb({ atoms: [], lines: [-3, 0, 0, 3, 0, 0, 0, -3, 0, 0, 3, 0], lineElement: 'N' }), colours: ['green'] },
+];
+
+test('glTF binary worlds of spheres, plain or instanced, or of lines load cleanly and show their colours', async () => {
+  const frame = await glbBackground();
+  await Promise.all(kGlbWorlds.map(async (row) => {
+    const world = path.join(dir, `${row.name}.glb`);
+    fs.writeFileSync(world, row.glb());
+    const shown = await view(world);
+    saveShot(`glb-${row.name}`, shown.png);
+    assert.deepEqual(shown.trouble, [], `${row.name}: the page complained`);
+    assert.match(shown.header, new RegExp(`${row.name}\\.glb\\s+\\d+\\.\\d kB\\s`), row.name);
+    assert.equal(shown.fitEnabled, true, row.name);
+    const counts = countChangedColours(shown.shot, frame);
+    for (const colour of row.colours) assert.ok(counts[colour] >= kMinimumPixels, `${row.name}: ${counts[colour]} ${colour} pixels, ${JSON.stringify(counts)}`);
+  }));
 });
 
 // Four spheres on the x axis seen from (0 0 10): a grey DEF C, a USE C, a green DEF C
@@ -229,22 +263,45 @@ test('a world from anywhere but this site is refused before anything is fetched'
 // Worlds that would run code in the page or fetch from elsewhere: each, if X_ITE ever read
 // it, would set window.molworldRan or ask for a file outside the server.
 const kRun = 'function initialize() { window.molworldRan = true; }';
+const vrml = (text, gzip = false) => (gzip ? zlib.gzipSync(`#VRML V2.0 utf8\n${text}`) : `#VRML V2.0 utf8\n${text}`);
+const kGlb = moleculeGlb({ atoms: kThreeAtoms });
 const kRefusedWorlds = [
-  { name: 'javascript: Script', text: `Shape { geometry Sphere { } }\nScript { url "javascript: ${kRun}" }\n`, reason: /Script node/ },
-  { name: 'ecmascript: Script, gzip', gzip: true, text: `Shape { geometry Sphere { } }\nSCRIPT { url "ecmascript: ${kRun}" }\n`, reason: /Script node/ },
-  { name: 'Inline, gzip', gzip: true, text: 'Inline { url "http://example.invalid/w.wrl" }\n', reason: /Inline node/ },
+  { name: 'javascript: Script', file: 'script.wrl', bytes: vrml(`Shape { geometry Sphere { } }\nScript { url "javascript: ${kRun}" }\n`), reason: /line \d+ holds a Script node/ },
+  { name: 'ecmascript: Script, gzip', file: 'script.wrl.gz', bytes: vrml(`Shape { geometry Sphere { } }\nSCRIPT { url "ecmascript: ${kRun}" }\n`, true), reason: /line \d+ holds a Script node/ },
+  { name: 'Inline, gzip', file: 'inline.wrl.gz', bytes: vrml('Inline { url "http://example.invalid/w.wrl" }\n', true), reason: /line \d+ holds an Inline node/ },
   {
     name: 'texture from another site',
-    text: 'Shape { appearance Appearance { texture ImageTexture { url "http://example.invalid/x.png" } } geometry Sphere { } }\n',
-    reason: /url scheme or something like one \("http:"\)/,
+    file: 'texture.wrl',
+    bytes: vrml('Shape { appearance Appearance { texture ImageTexture { url "http://example.invalid/x.png" } } geometry Sphere { } }\n'),
+    reason: /line \d+ holds a url scheme or something like one \("http:"\)/,
   },
+  {
+    name: 'GLB buffer from another site',
+    file: 'buffer.glb',
+    bytes: editGlb(kGlb, (json) => { json.buffers[0].uri = 'http://example.invalid/x.bin'; }),
+    reason: /its JSON names a file or address outside it \(\/buffers\/0\/uri is "http:\/\/example\.invalid\/x\.bin"\)/,
+  },
+  {
+    name: 'GLB image beside it',
+    file: 'image.glb',
+    bytes: editGlb(kGlb, (json) => { json.images = [{ uri: 'textures/carbon.png' }]; json.textures = [{ source: 0 }]; json.materials[0].pbrMetallicRoughness.baseColorTexture = { index: 0 }; }),
+    reason: /names a file or address outside it \(\/images\/0\/uri/,
+  },
+  {
+    // X_ITE reads every JSON chunk of a GLB: a second one would bring in its buffer.
+    name: 'GLB with a second JSON chunk',
+    file: 'second-json.glb',
+    bytes: glbContainer([...glbChunksOf(kGlb),
+      [kChunkTypes.JSON, Buffer.from(JSON.stringify({ asset: { version: '2.0' }, buffers: [{ uri: 'http://example.invalid/x.bin', byteLength: 4 }] }))]]),
+    reason: /is of type 0x4e4f534a; a molworld GLB holds its JSON and at most one BIN chunk/,
+  },
+  { name: 'VRML named .glb', file: 'vrml.glb', bytes: vrml(`Script { url "javascript: ${kRun}" }\n`), reason: /it is not a glTF binary file/ },
 ];
 
 test('a world holding code or reaching outside the site is refused before X_ITE sees it', async () => {
-  await Promise.all(kRefusedWorlds.map(async (row, i) => {
-    const text = `#VRML V2.0 utf8\n${row.text}`;
-    const world = path.join(dir, `refused-${i}.wrl${row.gzip ? '.gz' : ''}`);
-    fs.writeFileSync(world, row.gzip ? zlib.gzipSync(text) : text);
+  await Promise.all(kRefusedWorlds.map(async (row) => {
+    const world = path.join(dir, row.file);
+    fs.writeFileSync(world, row.bytes);
     const shown = await view(world, {
       expect: 'error',
       act: async (page) => {
@@ -253,46 +310,58 @@ test('a world holding code or reaching outside the site is refused before X_ITE 
         assert.equal(nodes, 0, `${row.name}: X_ITE was given the world`);
       },
     });
-    assert.match(shown.state.message, /^Refused refused-\d\.wrl(\.gz)?: line \d+ holds /, row.name);
+    assert.ok(shown.state.message.startsWith(`Refused ${row.file}: `), `${row.name}: ${shown.state.message}`);
     assert.match(shown.state.message, row.reason, row.name);
     assert.deepEqual(shown.trouble, [], row.name);
     assert.equal(shown.fitEnabled, false, row.name);
   }));
 });
 
-// The example moved kShift angstroms along x: the world's Viewpoint stays near the origin's
-// side of the box and looks down z past the molecule, which lies wholly out of view.
+// molworld's own Viewpoint always sees the whole molecule; a world from elsewhere may not.
+// This one is the example's world with its Viewpoint moved kShift angstroms along x, so that
+// it looks down z past the molecule, which lies wholly out of view.
 const kShift = 200;
-const shiftedPdb = (text) => text.split('\n').map((line) => {
-  if (!/^(ATOM  |HETATM)/.test(line)) return line;
-  const x = (Number(line.slice(30, 38)) + kShift).toFixed(3).padStart(8);
-  return line.slice(0, 30) + x + line.slice(38);
-}).join('\n');
+const viewpointMovedAway = (world) => {
+  const text = zlib.gunzipSync(fs.readFileSync(world)).toString('latin1');
+  const moved = text.replace(/\tposition (\S+) /, (_, x) => `\tposition ${(Number(x) + kShift).toFixed(6)} `);
+  assert.notEqual(moved, text);
+  fs.writeFileSync(world, zlib.gzipSync(Buffer.from(moved, 'latin1')));
+  return world;
+};
+
+// The same for a glTF binary: its camera looks down -z from near the origin.
+const shiftedGlb = () => {
+  const world = path.join(dir, 'shifted.glb');
+  const atoms = kThreeAtoms.map(({ position: [x, y, z], ...atom }) => ({ ...atom, position: [x + kShift, y, z] }));
+  fs.writeFileSync(world, moleculeGlb({ atoms, camera: [0, 0, 12] }));
+  return world;
+};
 
 test('fit=1 and the Whole molecule button bring a molecule the Viewpoint misses into view', async () => {
-  const pdb = path.join(dir, 'shifted.pdb');
-  fs.writeFileSync(pdb, shiftedPdb(fs.readFileSync(kExample, 'latin1')));
-  const { world, exitCode } = convert(molworld, pdb, dir, 'shifted.wrl.gz', 3);
-  assert.equal(exitCode, 0);
-  const frame = await background();
-  const colours = (shot) => {
-    const counts = countChangedColours(shot, frame);
-    return { grey: counts.grey, red: counts.red, green: counts.green };
-  };
-  const away = await view(world);
-  saveShot('shifted', away.png);
-  assert.equal(away.fitEnabled, true);
-  for (const [colour, count] of Object.entries(colours(away.shot))) assert.ok(count < kMinimumPixels, `as the world stands, ${count} ${colour} pixels`);
-  const rows = [
-    { name: 'fit=1', options: { query: '&fit=1' } },
-    { name: 'button', options: { act: (page) => page.getByRole('button', { name: 'Whole molecule' }).click() } },
-  ];
-  for (const row of rows) {
-    const shown = await view(world, row.options);
-    saveShot(`shifted-${row.name}`, shown.png);
-    assert.deepEqual(shown.trouble, [], row.name);
-    for (const [colour, count] of Object.entries(colours(shown.shot))) assert.ok(count >= kMinimumPixels, `${row.name}: ${count} ${colour} pixels`);
-  }
+  const converted = convert(molworld, kExample, dir, 'shifted.wrl.gz', 3);
+  assert.equal(converted.exitCode, 0);
+  const world = viewpointMovedAway(converted.world);
+  const worlds = [{ name: 'VRML', world, frame: await background() }, { name: 'GLB', world: shiftedGlb(), frame: await glbBackground() }];
+  await Promise.all(worlds.map(async ({ name, world: shifted, frame }) => {
+    const colours = (shot) => {
+      const counts = countChangedColours(shot, frame);
+      return { grey: counts.grey, red: counts.red, green: counts.green };
+    };
+    const away = await view(shifted);
+    saveShot(`shifted-${name}`, away.png);
+    assert.equal(away.fitEnabled, true, name);
+    for (const [colour, count] of Object.entries(colours(away.shot))) assert.ok(count < kMinimumPixels, `${name} as the world stands, ${count} ${colour} pixels`);
+    const rows = [
+      { how: 'fit=1', options: { query: '&fit=1' } },
+      { how: 'button', options: { act: (page) => page.getByRole('button', { name: 'Whole molecule' }).click() } },
+    ];
+    for (const row of rows) {
+      const shown = await view(shifted, row.options);
+      saveShot(`shifted-${name}-${row.how}`, shown.png);
+      assert.deepEqual(shown.trouble, [], `${name} ${row.how}`);
+      for (const [colour, count] of Object.entries(colours(shown.shot))) assert.ok(count >= kMinimumPixels, `${name} ${row.how}: ${count} ${colour} pixels`);
+    }
+  }));
 });
 
 // A gzip stream of the header and then spaces, n bytes in all, made a piece at a time.
@@ -315,13 +384,26 @@ const spacesWorld = (file, n) => {
 test('a world that cannot be read or holds nothing to show is an error, not ready', async () => {
   const good = fs.readFileSync(convert(molworld, kExample, dir, 'good.wrl.gz', 1).world);
   const write = (name, bytes) => { const file = path.join(dir, name); fs.writeFileSync(file, bytes); return file; };
-  const tooLarge = 2 ** 29;
+  // Well past the limit, so that a count that stopped at the limit shows.
+  const tooLarge = 2 ** 29 + 2 ** 26;
+  const hugeGlb = path.join(dir, 'huge.glb');
+  fs.writeFileSync(hugeGlb, kGlb);
+  // Holes, not data: the file costs no disk, and the page refuses it by its length alone.
+  fs.truncateSync(hugeGlb, 5e9);
   const rows = [
     { name: 'empty (no atom drawn)', world: shapelessWorld(molworld, dir, 'empty.wrl.gz').world, message: /Nothing to show in empty\.wrl\.gz: it holds no shape/ },
     { name: 'truncated gzip', world: write('truncated.wrl.gz', good.subarray(0, good.length >> 1)), message: /Cannot show truncated\.wrl\.gz: it is not a readable gzip file/ },
     { name: 'not VRML', world: write('text.wrl', 'just some text\n'), message: /Refused text\.wrl: it is not a VRML 2\.0 world/ },
     { name: 'broken VRML', world: write('broken.wrl', '#VRML V2.0 utf8\nTransform { children [ Shape { geometry Sphere { radius } ] }\n'), message: /Cannot show broken\.wrl: X_ITE cannot read it: .*line 2/ },
-    { name: 'too large', world: await spacesWorld(path.join(dir, 'large.wrl.gz'), tooLarge), message: /Cannot show large\.wrl\.gz: its VRML text is 536\.9 MB, more than a browser holds as one text \(at most 536\.9 MB\)/ },
+    { name: 'too large', world: await spacesWorld(path.join(dir, 'large.wrl.gz'), tooLarge), message: /Cannot show large\.wrl\.gz: its VRML text is 604\.0 MB, more than a browser holds as one text \(at most 536\.9 MB\)/ },
+    { name: 'GLB with no shape', world: write('empty.glb', moleculeGlb({ atoms: [] })), message: /Nothing to show in empty\.glb: it holds no shape/ },
+    { name: 'GLB cut short', world: write('cut.glb', kGlb.subarray(0, kGlb.length >> 1)), message: /Refused cut\.glb: it is cut short/ },
+    {
+      name: 'GLB X_ITE cannot read',
+      world: write('unreadable.glb', editGlb(kGlb, (json) => { json.bufferViews[0].byteOffset = 1e6; })),
+      message: /Cannot show unreadable\.glb: X_ITE cannot read it/,
+    },
+    { name: 'GLB too large', world: hugeGlb, message: /Cannot show huge\.glb: it is 5\.0 GB, more than a glTF binary file can be \(at most 4\.3 GB\)/ },
   ];
   await Promise.all(rows.map(async (row) => {
     const shown = await view(row.world, { expect: 'error' });
@@ -331,18 +413,22 @@ test('a world that cannot be read or holds nothing to show is an error, not read
 });
 
 test('a browser without WebGL is told so, not ready', async () => {
-  const world = backgroundWorld();
-  const server = await startServer(world);
   const noWebgl = await launchChromium(['--disable-webgl']);
   try {
-    const page = await noWebgl.newPage();
-    await page.goto(server.url);
-    await page.waitForFunction(() => window.molworldView?.state, null, { timeout: 30000 });
-    const state = await page.evaluate(() => window.molworldView);
-    assert.equal(state.state, 'error');
-    assert.match(state.message, /X_ITE could not start: this browser gives it no WebGL 2/);
+    for (const world of [backgroundWorld(), glbBackgroundWorld()]) {
+      const server = await startServer(world);
+      try {
+        const page = await noWebgl.newPage();
+        await page.goto(server.url);
+        await page.waitForFunction(() => window.molworldView?.state, null, { timeout: 30000 });
+        const state = await page.evaluate(() => window.molworldView);
+        assert.equal(state.state, 'error', world);
+        assert.match(state.message, /X_ITE could not start: this browser gives it no WebGL 2/, world);
+      } finally {
+        await server.stop();
+      }
+    }
   } finally {
     await noWebgl.close();
-    await server.stop();
   }
 });

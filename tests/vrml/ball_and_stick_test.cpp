@@ -50,7 +50,7 @@ class BallAndStickTest : public ::testing::Test {
     converter.molecule->atomCount = count;
     for (int i = 0; i < count; ++i) {
       Atom& atom = converter.molecule->atoms[i];
-      atom.name[1] = 'C';
+      atom.letter = 'C';
       atom.x = static_cast<float>(i);
       atom.y = static_cast<float>(i * i);
     }
@@ -88,7 +88,7 @@ TEST_F(BallAndStickTest, BondsInSlotOrder) {
 
 TEST_F(BallAndStickTest, SmallSpheresFirst) {
   placeRow(3);
-  converter.molecule->atoms[1].name[1] = 'S';
+  converter.molecule->atoms[1].letter = 'S';
   setSlots(0, Inferred, {1, 2});
   std::string world = body();
   StringSink& spheres = captureOutput(*converter.molecule);
