@@ -1,6 +1,7 @@
 // The distance step on the largest real structures and on a synthetic
 // 100,000-atom one: the grid search against the all-pairs loop, and the whole
-// bond pass (distances and CONECT records) as loading runs it.
+// bond pass (distances and CONECT records) as loading runs it; and a million
+// atoms at one point beside a million of a real structure.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -78,6 +79,40 @@ void runSearch(benchmark::State& state, const std::vector<Atom>& atoms) {
   state.counters["atoms"] = double(atoms.size());
   state.counters["bonds"] = double(bonds);
 }
+
+// The worst case of the search: a million carbon atoms at one point, each
+// within reach of every other.
+const std::vector<Atom>& coincident1M() {
+  static const std::vector<Atom> atoms = [] {
+    Atom carbon;
+    carbon.letter = 'C';
+    carbon.atomicNumber = 6;
+    carbon.x = carbon.y = carbon.z = 1.5f;
+    return std::vector<Atom>(1000000, carbon);
+  }();
+  return atoms;
+}
+
+// A million atoms of a real structure: copies of 2btv, each 400 A along x
+// from the one before (as bench/conversion_floor.py makes its assemblies).
+const std::vector<Atom>& real1M() {
+  static const std::vector<Atom> atoms = [] {
+    std::vector<Atom> one = realAtoms("2btv.pdb"), all;
+    for (int copy = 0; !one.empty() && all.size() < 1000000; ++copy)
+      for (const Atom& atom : one) {
+        if (all.size() == 1000000) break;
+        all.push_back(atom);
+        all.back().x += 400.0f * float(copy);
+      }
+    return all;
+  }();
+  return atoms;
+}
+
+void BM_GridSearch_Coincident1M(benchmark::State& state) { runSearch<inferBonds>(state, coincident1M()); }
+void BM_GridSearch_Real1M(benchmark::State& state) { runSearch<inferBonds>(state, real1M()); }
+BENCHMARK(BM_GridSearch_Coincident1M)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridSearch_Real1M)->Unit(benchmark::kMillisecond);
 
 const std::vector<Atom>& synthetic100k() {
   static const std::vector<Atom> atoms = syntheticAtoms(100000);

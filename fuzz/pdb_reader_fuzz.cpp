@@ -11,6 +11,7 @@
 #include "driver/status.h"
 #include "fuzz_support.h"
 #include "molecule/distance_bonds.h"
+#include "molecule/element.h"
 
 namespace molworld::fuzz {
 namespace {
@@ -36,12 +37,14 @@ void checkSlots(const Molecule& m) {
 }
 
 void checkBox(const Molecule& m) {
-  require(m.maxX >= 0 && m.maxY >= 0 && m.maxZ >= 0 && m.minX <= 0 && m.minY <= 0,
+  require(m.maxX >= 0 && m.maxY >= 0 && m.maxZ >= 0 && m.minX <= 0 && m.minY <= 0 && m.minZ <= 0,
           "the box lost the origin");
   for (std::int32_t i = 0; i < m.atomCount; ++i) {
     const Atom& a = m.atoms[i];
-    require(!(a.x > m.maxX) && !(a.x < m.minX) && !(a.y > m.maxY) && !(a.y < m.minY) && !(a.z > m.maxZ),
+    require(!(a.x > m.maxX) && !(a.x < m.minX) && !(a.y > m.maxY) && !(a.y < m.minY) && !(a.z > m.maxZ) &&
+                !(a.z < m.minZ),
             "an atom outside the box");
+    require(a.atomicNumber <= kElementCount, "an element beyond the table");
   }
 }
 
@@ -69,10 +72,14 @@ void checkLoaded(const Converter& c) {
   checkGridAgainstAllPairs(m);
 }
 
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 bool sameAtom(const Atom& a, const Atom& b) {
-  return a.residueNumber == b.residueNumber && std::memcmp(a.name, b.name, 2) == 0 && a.altLoc == b.altLoc &&
-         std::memcmp(a.residueName, b.residueName, 2) == 0 && std::memcmp(&a.x, &b.x, sizeof a.x) == 0 &&
-         std::memcmp(&a.y, &b.y, sizeof a.y) == 0 && std::memcmp(&a.z, &b.z, sizeof a.z) == 0 &&
+  return a.residueNumber == b.residueNumber && a.name.view() == b.name.view() && a.altLoc == b.altLoc &&
+         a.residueName.view() == b.residueName.view() && a.chain.view() == b.chain.view() &&
+         a.insertionCode == b.insertionCode && a.serial == b.serial && a.letter == b.letter &&
+         a.atomicNumber == b.atomicNumber && a.hetatm == b.hetatm && sameBits(a.bFactor, b.bFactor) &&
+         sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z) &&
          std::memcmp(a.bonds, b.bonds, sizeof a.bonds) == 0;
 }
 
@@ -83,6 +90,8 @@ void checkSame(const Converter& memory, const Converter& file) {
   require(a.atomCount == b.atomCount, "memory and file readings differ in atoms");
   for (std::int32_t i = 0; i < a.atomCount; ++i)
     require(sameAtom(a.atoms[i], b.atoms[i]), "memory and file readings differ in an atom");
+  require(a.secondaryStructure.size() == b.secondaryStructure.size(),
+          "memory and file readings differ in secondary structure");
 }
 
 }  // namespace

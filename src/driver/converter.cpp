@@ -138,6 +138,7 @@ void Converter::dropAtoms() {
   m.atoms.reset();
   m.atomCount = 0;
   m.maxX = m.maxY = m.maxZ = m.minX = m.minY = m.minZ = 0;
+  m.secondaryStructure.clear();
 }
 
 int Converter::convert(const std::string& outputPath, int displayMode, const char* openMode) {

@@ -20,7 +20,7 @@ namespace {
 
 namespace pegtl = tao::pegtl;
 namespace rules = gemmi::cif::rules;
-using namespace cif;  // the rows and connections of the two categories read
+using namespace cif;  // the rows, connections and ranges of the categories read
 
 // What the grammar's actions see and keep.
 class CifState {
@@ -50,7 +50,7 @@ class CifState {
 
   void pairValue(std::string_view value) {
     if (pairField_ < 0 || !collecting()) return;
-    Row& row = pairCategory_ == Category::AtomSite ? atomPairs_ : connPairs_;
+    Row& row = pairs_[int(pairCategory_)];
     row.values[pairField_] = value;
     row.given[pairField_] = true;
   }
@@ -66,11 +66,8 @@ class CifState {
     if (loopFields_.empty() && !inFrame_) loopCategory_ = categoryOf(lower);
     bool read = loopCategory_ != Category::None && categoryOf(lower) == loopCategory_;
     loopFields_.push_back(read ? fieldOf(lower) : -1);
-    if (loopCategory_ == Category::AtomSite) {
-      chooseBlock();
-      atomLoopInBlock_ = true;
-    }
-    if (loopCategory_ == Category::StructConn) connLoopInBlock_ = true;
+    if (loopCategory_ == Category::AtomSite) chooseBlock();
+    loopInBlock_[int(loopCategory_)] = true;
   }
 
   void loopValue(std::string_view value) {
@@ -94,19 +91,24 @@ class CifState {
   void endBlock() {
     if (block_ < 0) return;
     // Single items of a category read like a loop of one row.
-    if (collecting()) {
-      if (!atomLoopInBlock_ && atomPairs_.any()) finishRow(Category::AtomSite, atomPairs_);
-      if (!connLoopInBlock_ && connPairs_.any()) finishRow(Category::StructConn, connPairs_);
-    }
+    if (collecting())
+      for (int category = 1; category < kCategories; ++category)
+        if (!loopInBlock_[category] && pairs_[category].any())
+          finishRow(Category(category), pairs_[category]);
     if (block_ == chosenBlock_) chosenEnded_ = true;
-    if (!chosenEnded_) connections_.clear();  // not the block that holds the atoms
-    atomPairs_.clear();
-    connPairs_.clear();
-    atomLoopInBlock_ = connLoopInBlock_ = false;
+    if (!chosenEnded_) {  // not the block that holds the atoms
+      connections_.clear();
+      helices_.clear();
+      strands_.clear();
+    }
+    for (Row& row : pairs_) row.clear();
+    for (bool& inBlock : loopInBlock_) inBlock = false;
   }
 
   void finish(CifStructure& structure) {
     structure.atoms = std::move(atoms_);
+    structure.secondary = std::move(helices_);
+    structure.secondary.insert(structure.secondary.end(), strands_.begin(), strands_.end());
     auto found = findPartners(connections_, identities_);
     for (const Connection& c : connections_) {
       std::int32_t own = found[c.first.key], partner = found[c.second.key];
@@ -134,6 +136,11 @@ class CifState {
       if (block_ == chosenBlock_) addAtom(row);
     } else if (category == Category::StructConn) {
       addConnection(row);
+    } else if (category == Category::StructConf) {
+      SecondaryRange helix;
+      if (helixOf(row, helix)) helices_.push_back(helix);
+    } else if (category == Category::StructSheetRange) {
+      strands_.push_back(strandOf(row));
     }
   }
 
@@ -162,8 +169,9 @@ class CifState {
 
   Category pairCategory_ = Category::None;
   int pairField_ = -1;
-  Row atomPairs_, connPairs_;
-  bool atomLoopInBlock_ = false, connLoopInBlock_ = false;
+  // Single items and whether a loop was seen, by category.
+  Row pairs_[kCategories];
+  bool loopInBlock_[kCategories] = {};
 
   Category loopCategory_ = Category::None;
   std::vector<int> loopFields_;
@@ -175,6 +183,7 @@ class CifState {
   Identities identities_;
   std::string firstModel_;
   std::vector<Connection> connections_;
+  std::vector<SecondaryRange> helices_, strands_;
 };
 
 template <typename Rule>

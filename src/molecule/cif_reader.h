@@ -1,13 +1,14 @@
 #pragma once
 // mmCIF (PDBx) input: the atoms of the first model as the PDB reader gives
-// them for the PDB file of the same entry, and the _struct_conn rows as the
-// bonds that CONECT records would list.
+// them for the PDB file of the same entry, the _struct_conn rows as the
+// bonds that CONECT records would list, and the secondary structure.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "molecule/atom.h"
 #include "molecule/line_source.h"
+#include "molecule/secondary_structure.h"
 
 namespace molworld {
 
@@ -24,6 +25,9 @@ struct CifStructure {
   std::vector<Atom> atoms;
   // The _struct_conn rows whose two partners were found, in file order.
   std::vector<ListedBond> bonds;
+  // The _struct_conf helices, then the _struct_sheet_range strands, each in
+  // file order.
+  std::vector<SecondaryRange> secondary;
   // Why a text that parses is refused all the same; empty otherwise.
   std::string refusal;
 };

@@ -48,10 +48,34 @@ constexpr TagField kTagFields[] = {
     {"_struct_conn.ptnr2_auth_seq_id", Category::StructConn, kPartner2 + kAuthSeq},
     {"_struct_conn.pdbx_ptnr2_pdb_ins_code", Category::StructConn, kPartner2 + kIns},
     {"_struct_conn.ptnr2_symmetry", Category::StructConn, kPartner2Symmetry},
+    {"_struct_conf.conf_type_id", Category::StructConf, kConfType},
+    {"_struct_conf.beg_auth_asym_id", Category::StructConf, kRangeFirst + kRangeAuthAsym},
+    {"_struct_conf.beg_label_asym_id", Category::StructConf, kRangeFirst + kRangeLabelAsym},
+    {"_struct_conf.beg_auth_seq_id", Category::StructConf, kRangeFirst + kRangeAuthSeq},
+    {"_struct_conf.beg_label_seq_id", Category::StructConf, kRangeFirst + kRangeLabelSeq},
+    {"_struct_conf.pdbx_beg_pdb_ins_code", Category::StructConf, kRangeFirst + kRangeIns},
+    {"_struct_conf.end_auth_asym_id", Category::StructConf, kRangeLast + kRangeAuthAsym},
+    {"_struct_conf.end_label_asym_id", Category::StructConf, kRangeLast + kRangeLabelAsym},
+    {"_struct_conf.end_auth_seq_id", Category::StructConf, kRangeLast + kRangeAuthSeq},
+    {"_struct_conf.end_label_seq_id", Category::StructConf, kRangeLast + kRangeLabelSeq},
+    {"_struct_conf.pdbx_end_pdb_ins_code", Category::StructConf, kRangeLast + kRangeIns},
+    {"_struct_conf.pdbx_pdb_helix_class", Category::StructConf, kHelixClass},
+    {"_struct_sheet_range.beg_auth_asym_id", Category::StructSheetRange, kRangeFirst + kRangeAuthAsym},
+    {"_struct_sheet_range.beg_label_asym_id", Category::StructSheetRange, kRangeFirst + kRangeLabelAsym},
+    {"_struct_sheet_range.beg_auth_seq_id", Category::StructSheetRange, kRangeFirst + kRangeAuthSeq},
+    {"_struct_sheet_range.beg_label_seq_id", Category::StructSheetRange, kRangeFirst + kRangeLabelSeq},
+    {"_struct_sheet_range.pdbx_beg_pdb_ins_code", Category::StructSheetRange, kRangeFirst + kRangeIns},
+    {"_struct_sheet_range.end_auth_asym_id", Category::StructSheetRange, kRangeLast + kRangeAuthAsym},
+    {"_struct_sheet_range.end_label_asym_id", Category::StructSheetRange, kRangeLast + kRangeLabelAsym},
+    {"_struct_sheet_range.end_auth_seq_id", Category::StructSheetRange, kRangeLast + kRangeAuthSeq},
+    {"_struct_sheet_range.end_label_seq_id", Category::StructSheetRange, kRangeLast + kRangeLabelSeq},
+    {"_struct_sheet_range.pdbx_end_pdb_ins_code", Category::StructSheetRange, kRangeLast + kRangeIns},
 };
 
 constexpr std::string_view kAtomSitePrefix = "_atom_site.";
 constexpr std::string_view kStructConnPrefix = "_struct_conn.";
+constexpr std::string_view kStructConfPrefix = "_struct_conf.";
+constexpr std::string_view kStructSheetRangePrefix = "_struct_sheet_range.";
 
 // A number as its text gives it in single precision, when the whole text
 // is one (a leading '+' allowed); none for anything else. A number too
@@ -143,6 +167,8 @@ std::string lowerCase(std::string_view text) {
 Category categoryOf(std::string_view lowerTag) {
   if (startsWith(lowerTag, kAtomSitePrefix)) return Category::AtomSite;
   if (startsWith(lowerTag, kStructConnPrefix)) return Category::StructConn;
+  if (startsWith(lowerTag, kStructConfPrefix)) return Category::StructConf;
+  if (startsWith(lowerTag, kStructSheetRangePrefix)) return Category::StructSheetRange;
   return Category::None;
 }
 
@@ -177,6 +203,39 @@ Atom atomOf(const Row& row, std::size_t rowNumber) {
   atom.altLoc = alt.empty() ? ' ' : alt.front();
   atom.hetatm = upperCase(row.text(kGroupPdb)) == "HETATM";
   return atom;
+}
+
+namespace {
+
+// The residue of a range whose columns start at base (kRangeFirst or
+// kRangeLast).
+ResidueId residueOf(const Row& row, int base) {
+  ResidueId residue;
+  residue.chain.assign(row.textOr(base + kRangeAuthAsym, base + kRangeLabelAsym));
+  residue.number = integer(row.textOr(base + kRangeAuthSeq, base + kRangeLabelSeq), 0);
+  std::string_view insertion = row.text(base + kRangeIns);
+  residue.insertionCode = insertion.empty() ? ' ' : insertion.front();
+  return residue;
+}
+
+}  // namespace
+
+bool helixOf(const Row& row, SecondaryRange& helix) {
+  if (!startsWith(lowerCase(row.text(kConfType)), "helx")) return false;
+  int helixClass = integer(row.text(kHelixClass), 0);
+  helix.kind = SecondaryKind::Helix;
+  helix.helixClass = helixClass >= 1 && helixClass <= 10 ? static_cast<std::uint8_t>(helixClass) : 0;
+  helix.first = residueOf(row, kRangeFirst);
+  helix.last = residueOf(row, kRangeLast);
+  return true;
+}
+
+SecondaryRange strandOf(const Row& row) {
+  SecondaryRange strand;
+  strand.kind = SecondaryKind::Strand;
+  strand.first = residueOf(row, kRangeFirst);
+  strand.last = residueOf(row, kRangeLast);
+  return strand;
 }
 
 }  // namespace molworld::cif

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "molecule/atom.h"
+#include "molecule/secondary_structure.h"
 
 namespace molworld::cif {
 
@@ -39,12 +40,23 @@ enum Field : int {
   kPartner2 = 7,
   kPartner2Symmetry = 13,
   kConnFields = 14,
+  // _struct_conf (helices) and _struct_sheet_range (strands): the type, the
+  // first residue, the last (each by its columns below), the helix class.
+  kConfType = 0,
+  kRangeFirst = 1,
+  kRangeLast = 6,
+  kHelixClass = 11,
+  kRangeFields = 12,
 };
 constexpr int kMostFields = kAtomFields > kConnFields ? kAtomFields : kConnFields;
+static_assert(kRangeFields <= kMostFields);
 // The columns of a partner, from its first.
 constexpr int kAsym = 0, kSeq = 1, kAtomName = 2, kAlt = 3, kAuthSeq = 4, kIns = 5;
+// The columns of a residue of a range, from its first.
+constexpr int kRangeAuthAsym = 0, kRangeLabelAsym = 1, kRangeAuthSeq = 2, kRangeLabelSeq = 3, kRangeIns = 4;
 
-enum class Category { None, AtomSite, StructConn };
+enum class Category { None, AtomSite, StructConn, StructConf, StructSheetRange };
+constexpr int kCategories = 5;
 
 // The category of a tag in lower case.
 Category categoryOf(std::string_view lowerTag);
@@ -95,5 +107,11 @@ class CifRefusal : public std::runtime_error {
 // refuses such a loop), or a coordinate is no number, not finite or beyond
 // single precision ("?", ".", "nan", "inf", "1e39", "12.5xy").
 Atom atomOf(const Row& row, std::size_t rowNumber);
+
+// The helix of a _struct_conf row, named by the author's chains and numbers
+// first (as the atoms are); false for a row of another type (a turn).
+bool helixOf(const Row& row, SecondaryRange& helix);
+// The strand of a _struct_sheet_range row.
+SecondaryRange strandOf(const Row& row);
 
 }  // namespace molworld::cif

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "molecule/bond_grid.h"
 #include "molecule/element.h"
 
 namespace molworld {
@@ -19,12 +20,14 @@ namespace {
 constexpr double kCellMargin = 0.04;
 constexpr double kSmallestCell = 2.5;
 
-// Cell coordinates take 21 bits per axis, packed into one sortable key.
-// Atoms beyond +-2^20 cells (2.6e6 Angstrom or more) share the outermost cells: they
-// are still tested against each other, only less selectively.
-constexpr int kCellBits = 21;
-constexpr std::int64_t kCellMax = (std::int64_t{1} << kCellBits) - 1;
-constexpr double kCellOrigin = double(std::int64_t{1} << (kCellBits - 1));
+// A cell of more atoms than this is a crowd: no molecule packs so many into
+// a cell a bond wide. Around crowds the partners of each atom are searched
+// in increasing index, stopping at the eighth; elsewhere every pair of
+// neighbouring atoms is tested once.
+constexpr std::size_t kCrowd = 32;
+// Up to this many candidates of higher index are all tested; beyond it they
+// are taken in increasing index until the eighth bond, however many there are.
+constexpr std::size_t kTestedAll = 64;
 
 // The distance test of two atoms with radii ra and rb (both nonzero).
 inline bool bonded(float ax, float ay, float az, float ra, float bx, float by, float bz, float rb) {
@@ -38,13 +41,13 @@ inline bool bonded(float ax, float ay, float az, float ra, float bx, float by, f
 // The same test with a cheap rejection first: a squared distance beyond
 // (ra + rb + 0.001)^2 has a square root that rounds to a float above the
 // limit, so skipping the root for it changes no result.
-inline bool bondedQuick(float ax, float ay, float az, float ra, float bx, float by, float bz, float rb) {
-  double dx = double(ax) - double(bx);
-  double dy = double(ay) - double(by);
-  double dz = double(az) - double(bz);
-  double reach = double(ra + rb) + 1e-3;
+inline bool bondedQuick(const GridPoint& p, const GridPoint& q) {
+  double dx = double(p.x) - double(q.x);
+  double dy = double(p.y) - double(q.y);
+  double dz = double(p.z) - double(q.z);
+  double reach = double(p.radius + q.radius) + 1e-3;
   if (dx * dx + dy * dy + dz * dz > reach * reach) return false;
-  return bonded(ax, ay, az, ra, bx, by, bz, rb);
+  return bonded(p.x, p.y, p.z, p.radius, q.x, q.y, q.z, q.radius);
 }
 
 // Atoms of two different alternate conformers are never bonded: they are
@@ -52,32 +55,10 @@ inline bool bondedQuick(float ax, float ay, float az, float ra, float bx, float 
 // indicator belongs to every conformer.
 inline bool sameConformer(char a, char b) { return a == ' ' || b == ' ' || a == b; }
 
-// An atom that can bond, placed in its cell.
-struct GridPoint {
-  std::uint64_t key;
-  float x, y, z, radius;
-  std::int32_t index;
-  char altLoc;
-};
-
-struct Cell {
-  std::uint64_t key;
-  std::size_t begin, end;  // its points in the sorted point list
-};
-
-std::int64_t cellCoordinate(float value, double cellSize) {
-  double cell = std::floor(double(value) / cellSize) + kCellOrigin;
-  return static_cast<std::int64_t>(std::clamp(cell, 0.0, double(kCellMax)));
-}
-
-std::uint64_t cellKey(std::int64_t cx, std::int64_t cy, std::int64_t cz) {
-  return (std::uint64_t(cx) << (2 * kCellBits)) | (std::uint64_t(cy) << kCellBits) | std::uint64_t(cz);
-}
-
-// Atoms that can bond, sorted by cell and, within a cell, by index. Atoms
-// with a coordinate that is not finite are left out: their distance to any
-// atom is infinite or NaN, so they never bond.
-std::vector<GridPoint> gridPoints(std::span<const Atom> atoms) {
+// Atoms that can bond, in a grid. Atoms with a coordinate that is not finite
+// are left out: their distance to any atom is infinite or NaN, so they never
+// bond.
+BondGrid bondGrid(std::span<const Atom> atoms) {
   std::vector<GridPoint> points;
   points.reserve(atoms.size());
   float largest = 0;
@@ -88,59 +69,7 @@ std::vector<GridPoint> gridPoints(std::span<const Atom> atoms) {
     largest = std::max(largest, radius);
     points.push_back({0, a.x, a.y, a.z, radius, static_cast<std::int32_t>(i), a.altLoc});
   }
-  double cellSize = std::max(kSmallestCell, 2 * double(largest) + kCellMargin);
-  for (GridPoint& p : points)
-    p.key =
-        cellKey(cellCoordinate(p.x, cellSize), cellCoordinate(p.y, cellSize), cellCoordinate(p.z, cellSize));
-  std::sort(points.begin(), points.end(), [](const GridPoint& p, const GridPoint& q) {
-    return p.key != q.key ? p.key < q.key : p.index < q.index;
-  });
-  return points;
-}
-
-std::vector<Cell> gridCells(const std::vector<GridPoint>& points) {
-  std::vector<Cell> cells;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    if (cells.empty() || cells.back().key != points[i].key) cells.push_back({points[i].key, i, i});
-    cells.back().end = i + 1;
-  }
-  return cells;
-}
-
-struct Range {
-  std::size_t begin, end;
-};
-
-// The points of the cells from key low to key high (one column of up to three
-// cells, adjacent in key order and so in point order).
-Range pointsBetween(const std::vector<Cell>& cells, std::uint64_t low, std::uint64_t high) {
-  auto first = std::lower_bound(cells.begin(), cells.end(), low,
-                                [](const Cell& c, std::uint64_t k) { return c.key < k; });
-  auto last = first;
-  while (last != cells.end() && last->key <= high) ++last;
-  if (first == last) return {0, 0};
-  return {first->begin, (last - 1)->end};
-}
-
-// The points of the 13 neighbouring cells that come after a cell in key
-// order, as up to five ranges: each neighbouring pair of cells is visited
-// from one side only. Neighbours beyond the outermost cells do not exist.
-int forwardRanges(const std::vector<Cell>& cells, std::uint64_t key, Range (&ranges)[5]) {
-  auto cx = std::int64_t(key >> (2 * kCellBits));
-  auto cy = std::int64_t((key >> kCellBits) & kCellMax);
-  auto cz = std::int64_t(key & kCellMax);
-  std::int64_t zLow = std::max<std::int64_t>(cz - 1, 0), zHigh = std::min(cz + 1, kCellMax);
-  int count = 0;
-  auto add = [&](std::int64_t x, std::int64_t y, std::int64_t z0, std::int64_t z1) {
-    Range range = pointsBetween(cells, cellKey(x, y, z0), cellKey(x, y, z1));
-    if (range.begin != range.end) ranges[count++] = range;
-  };
-  if (cz < kCellMax) add(cx, cy, cz + 1, cz + 1);
-  if (cy < kCellMax) add(cx, cy + 1, zLow, zHigh);
-  if (cx < kCellMax)
-    for (std::int64_t y = std::max<std::int64_t>(cy - 1, 0); y <= std::min(cy + 1, kCellMax); ++y)
-      add(cx + 1, y, zLow, zHigh);
-  return count;
+  return BondGrid(std::move(points), std::max(kSmallestCell, 2 * double(largest) + kCellMargin));
 }
 
 // The partners of one atom that the all-pairs loop would store: the eight of
@@ -157,17 +86,157 @@ struct LowestPartners {
   }
 };
 
-// Tests the points at positions a and b; a bond goes to the one of lower index.
-inline void testPair(const std::vector<GridPoint>& points, std::size_t a, std::size_t b,
-                     std::vector<LowestPartners>& found) {
-  const GridPoint& p = points[a];
-  const GridPoint& q = points[b];
-  if (!sameConformer(p.altLoc, q.altLoc)) return;
-  if (!bondedQuick(p.x, p.y, p.z, p.radius, q.x, q.y, q.z, q.radius)) return;
-  if (p.index < q.index)
-    found[a].offer(q.index);
-  else
-    found[b].offer(p.index);
+// Which cells are crowds, and which are one or lie next to one: the atoms
+// of those search their partners themselves.
+struct Crowds {
+  std::vector<bool> crowd, near;
+};
+
+Crowds findCrowds(const BondGrid& grid) {
+  const std::vector<GridCell>& cells = grid.cells();
+  Crowds crowds{std::vector<bool>(cells.size(), false), std::vector<bool>(cells.size(), false)};
+  Neighbourhood neighbourhood(grid);
+  CellRun runs[9];
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    if (cells[c].end - cells[c].begin <= kCrowd) continue;
+    crowds.crowd[c] = true;
+    neighbourhood.around(cells[c].key, runs);
+    for (const CellRun& run : runs)
+      for (std::size_t n = run.first; n < run.second; ++n) crowds.near[n] = true;
+  }
+  return crowds;
+}
+
+// Tests every pair of atoms in neighbouring cells once, each pair from the
+// cell that comes first in key order, and offers the bond to the atom of
+// lower index where that atom's cell is no neighbour of a crowd. Crowds
+// themselves are passed over.
+class PairTests {
+ public:
+  PairTests(const BondGrid& grid, const Crowds& crowds, std::vector<LowestPartners>& found)
+      : grid_(grid), crowd_(crowds.crowd), nearCrowd_(crowds.near), found_(found) {}
+
+  void testAll() {
+    const std::vector<GridCell>& cells = grid_.cells();
+    Neighbourhood neighbourhood(grid_);
+    CellRun runs[9];
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      if (crowd_[c]) continue;
+      neighbourhood.around(cells[c].key, runs, Neighbourhood::kForward);
+      testBetween(c, c, true);
+      // The cells after this one in key order: above it in its own column,
+      // and the columns (0, +1) and (+1, -1..+1).
+      for (std::size_t e = c + 1; e < runs[4].second; ++e) testBetween(c, e, false);
+      for (int n : {5, 6, 7, 8})
+        for (std::size_t e = runs[n].first; e < runs[n].second; ++e) testBetween(c, e, false);
+    }
+  }
+
+ private:
+  void testBetween(std::size_t c, std::size_t e, bool same) {
+    if (crowd_[e] || (nearCrowd_[c] && nearCrowd_[e])) return;
+    const std::vector<GridPoint>& points = grid_.points();
+    const GridCell &own = grid_.cells()[c], &other = grid_.cells()[e];
+    for (std::size_t a = own.begin; a < own.end; ++a)
+      for (std::size_t b = same ? a + 1 : other.begin; b < other.end; ++b) {
+        const GridPoint &p = points[a], &q = points[b];
+        if (!sameConformer(p.altLoc, q.altLoc) || !bondedQuick(p, q)) continue;
+        bool pFirst = p.index < q.index;
+        if (!nearCrowd_[pFirst ? c : e])
+          found_[std::size_t(pFirst ? p.index : q.index)].offer(pFirst ? q.index : p.index);
+      }
+  }
+
+  const BondGrid& grid_;
+  const std::vector<bool>& crowd_;
+  const std::vector<bool>& nearCrowd_;
+  std::vector<LowestPartners>& found_;
+};
+
+// Where a point list still holds candidates of higher index than the atom
+// searched for: from next to end.
+struct Candidates {
+  std::size_t next, end;
+};
+
+// Finds the partners of one atom as the all-pairs loop does: its lists
+// around of a conformer it bonds with, each from its first index above the
+// atom's; where the candidates are many (a crowd), they are taken in
+// increasing index and the search stops at the eighth bond, so that it costs
+// about eight tests an atom however the atoms pile up.
+class PartnerSearch {
+ public:
+  explicit PartnerSearch(const BondGrid& grid) : grid_(grid) {}
+
+  void find(const GridPoint& p, const CellRun (&runs)[9], LowestPartners& found) {
+    const std::vector<GridPoint>& points = grid_.points();
+    heads_.clear();
+    std::size_t total = 0;
+    for (const CellRun& run : runs)
+      for (std::size_t c = run.first; c < run.second; ++c)
+        for (std::size_t l = grid_.cells()[c].firstList; l < grid_.cells()[c].endList; ++l) {
+          const PointList& list = grid_.list(l);
+          if (!sameConformer(p.altLoc, list.altLoc)) continue;
+          auto above = std::upper_bound(
+              points.begin() + std::ptrdiff_t(list.begin), points.begin() + std::ptrdiff_t(list.end), p.index,
+              [](std::int32_t index, const GridPoint& q) { return index < q.index; });
+          auto next = static_cast<std::size_t>(above - points.begin());
+          if (next == list.end) continue;
+          heads_.push_back({next, list.end});
+          total += list.end - next;
+        }
+    if (total <= kTestedAll)
+      testEveryOne(p, found);
+    else
+      testInIndexOrder(p, found);
+  }
+
+ private:
+  void testEveryOne(const GridPoint& p, LowestPartners& found) const {
+    const std::vector<GridPoint>& points = grid_.points();
+    for (const Candidates& head : heads_)
+      for (std::size_t q = head.next; q < head.end; ++q)
+        if (bondedQuick(p, points[q])) found.offer(points[q].index);
+  }
+
+  // A merge of the lists by index, kept as a heap of their next candidates.
+  void testInIndexOrder(const GridPoint& p, LowestPartners& found) {
+    const std::vector<GridPoint>& points = grid_.points();
+    auto later = [&points](const Candidates& a, const Candidates& b) {
+      return points[a.next].index > points[b.next].index;
+    };
+    std::make_heap(heads_.begin(), heads_.end(), later);
+    while (found.count < kBondSlots && !heads_.empty()) {
+      std::pop_heap(heads_.begin(), heads_.end(), later);
+      Candidates& head = heads_.back();
+      const GridPoint& q = points[head.next];
+      if (bondedQuick(p, q)) found.offer(q.index);  // in increasing index: at the end
+      if (++head.next == head.end)
+        heads_.pop_back();
+      else
+        std::push_heap(heads_.begin(), heads_.end(), later);
+    }
+  }
+
+  const BondGrid& grid_;
+  std::vector<Candidates> heads_;
+};
+
+// The atoms of cells near crowds search their partners themselves.
+void searchNearCrowds(const BondGrid& grid, const std::vector<bool>& nearCrowd,
+                      std::vector<LowestPartners>& found) {
+  const std::vector<GridCell>& cells = grid.cells();
+  Neighbourhood neighbourhood(grid);
+  PartnerSearch search(grid);
+  CellRun runs[9];
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    if (!nearCrowd[c]) continue;
+    neighbourhood.around(cells[c].key, runs);
+    for (std::size_t p = cells[c].begin; p < cells[c].end; ++p) {
+      const GridPoint& point = grid.points()[p];
+      search.find(point, runs, found[std::size_t(point.index)]);
+    }
+  }
 }
 
 }  // namespace
@@ -210,21 +279,15 @@ void inferBondsAllPairs(std::span<Atom> atoms) {
 }
 
 void inferBonds(std::span<Atom> atoms) {
-  std::vector<GridPoint> points = gridPoints(atoms);
-  std::vector<Cell> cells = gridCells(points);
-  std::vector<LowestPartners> found(points.size());
-  for (const Cell& cell : cells) {
-    for (std::size_t a = cell.begin; a < cell.end; ++a)
-      for (std::size_t b = a + 1; b < cell.end; ++b) testPair(points, a, b, found);
-    Range ranges[5];
-    int rangeCount = forwardRanges(cells, cell.key, ranges);
-    for (int r = 0; r < rangeCount; ++r)
-      for (std::size_t a = cell.begin; a < cell.end; ++a)
-        for (std::size_t b = ranges[r].begin; b < ranges[r].end; ++b) testPair(points, a, b, found);
-  }
-  for (std::size_t a = 0; a < points.size(); ++a)
-    for (int k = 0; k < found[a].count; ++k)
-      atoms[std::size_t(points[a].index)].addBond(Inferred, found[a].partners[k]);
+  BondGrid grid = bondGrid(atoms);
+  Crowds crowds = findCrowds(grid);
+  // Kept apart from the atoms until the end: small records, and then the
+  // atoms are written in their own order.
+  std::vector<LowestPartners> found(atoms.size());
+  PairTests(grid, crowds, found).testAll();
+  searchNearCrowds(grid, crowds.near, found);
+  for (std::size_t i = 0; i < atoms.size(); ++i)
+    for (int k = 0; k < found[i].count; ++k) atoms[i].addBond(Inferred, found[i].partners[k]);
 }
 
 }  // namespace molworld

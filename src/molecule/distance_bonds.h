@@ -21,7 +21,9 @@ float bondRadius(const Atom& atom);
 // two atoms of different alternate conformers (both altLoc not blank and
 // unequal).
 // Searches a grid of cells sorted by key: memory grows with the atoms, never
-// with the volume they span.
+// with the volume they span, and the time by about eight distance tests an
+// atom however they cluster (a million atoms at one point take a million
+// searches of eight, not 5e11 pairs).
 void inferBonds(std::span<Atom> atoms);
 
 // The same result by testing every pair: n(n - 1) / 2 distances. The

@@ -5,12 +5,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "molecule/atom.h"
 #include "molecule/bounding_box.h"
 #include "molecule/cif_reader.h"
 #include "molecule/line_source.h"
 #include "molecule/pdb_text.h"
+#include "molecule/secondary_structure.h"
 #include "output/output_sink.h"
 
 namespace molworld {
@@ -56,8 +58,9 @@ class Molecule {
   // Creates the table of count atoms with every bond slot empty; negative
   // when the memory for it cannot be had (and then there is no table).
   int allocateAtoms(std::int32_t count);
-  // Fills the table from the atom records and widens the bounding box;
-  // never fills more records than the table holds. Returns 0.
+  // Fills the table from the atom records, widens the bounding box and
+  // keeps the file's secondary structure; never fills more records than the
+  // table holds. Returns 0.
   int readAtoms();
   // Fills bond groups 0 to 3 from distances and CONECT records (the
   // _struct_conn rows of an mmCIF file); never changes group 4, the table's
@@ -79,6 +82,9 @@ class Molecule {
   float maxX = 0, maxY = 0, maxZ = 0, minX = 0, minY = 0, minZ = 0;
   BoundingBox box() const { return {minX, maxX, minY, maxY, minZ, maxZ}; }
   std::unique_ptr<Atom[]> atoms;
+  // The helices and strands the file states, in file order; nothing checks
+  // that their residues exist.
+  std::vector<SecondaryRange> secondaryStructure;
   std::unique_ptr<OutputSink> output = std::make_unique<NullSink>();
   std::int32_t status = 0;
   std::unique_ptr<LineSource> input;
@@ -86,6 +92,7 @@ class Molecule {
  private:
   InputResult readOnce();
   void readAtomRecord(std::string_view line, Atom& atom);
+  void readSecondaryRecords();
   void widenBox(const Atom& atom);
   void readConectRecords();
   void readConectRecord(std::string_view line);

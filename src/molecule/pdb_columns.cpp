@@ -50,7 +50,11 @@ std::optional<double> plainDecimal(std::string_view text) {
 }
 
 // The field up to the line's end.
-std::string_view withinLine(std::string_view part) { return part.substr(0, part.find_first_of("\r\n")); }
+std::string_view withinLine(std::string_view part) {
+  std::size_t size = 0;
+  while (size < part.size() && part[size] != '\n' && part[size] != '\r') ++size;
+  return part.substr(0, size);
+}
 
 std::string_view trimmed(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');
@@ -126,6 +130,8 @@ std::string_view trimmedField(std::string_view line, Column column) {
 RecordKind classify(std::string_view line) {
   if (line.starts_with("ATOM  ") || line.starts_with("HETATM")) return RecordKind::Atom;
   if (line.starts_with("CONECT")) return RecordKind::Conect;
+  if (line.starts_with("HELIX ")) return RecordKind::Helix;
+  if (line.starts_with("SHEET ")) return RecordKind::Sheet;
   if (line == "END" || line.starts_with("END ") || line.starts_with("ENDMDL")) return RecordKind::Stop;
   return RecordKind::Other;
 }

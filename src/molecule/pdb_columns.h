@@ -42,8 +42,21 @@ constexpr Column kConectHydrogenBonded[] = {
 // Salt-bridged atoms: columns 42-46, then 57-61.
 constexpr Column kConectSaltBridged[] = {{41, kSerialWidth}, {56, kSerialWidth}};
 
+// A residue named in a record: its chain, number and insertion code.
+struct ResidueColumns {
+  Column chain, number, insertion;
+};
+
+// HELIX records: the first and last residue, and the helix class.
+constexpr ResidueColumns kHelixFirst{{19, 1}, {21, 4}, {25, 1}};  // columns 20, 22-25, 26
+constexpr ResidueColumns kHelixLast{{31, 1}, {33, 4}, {37, 1}};   // columns 32, 34-37, 38
+constexpr Column kHelixClass{38, 2};                              // columns 39-40
+// SHEET records: the first and last residue of the strand.
+constexpr ResidueColumns kStrandFirst{{21, 1}, {22, 4}, {26, 1}};  // columns 22, 23-26, 27
+constexpr ResidueColumns kStrandLast{{32, 1}, {33, 4}, {37, 1}};   // columns 33, 34-37, 38
+
 // What a line of PDB text is, as far as molworld cares.
-enum class RecordKind { Atom, Conect, Stop, Other };
+enum class RecordKind { Atom, Conect, Stop, Helix, Sheet, Other };
 
 // The part of line inside the field; shorter (or empty) past the line's end.
 std::string_view field(std::string_view line, Column column);
@@ -64,7 +77,8 @@ std::int32_t serialField(std::string_view line, Column column);
 std::string_view trimmedField(std::string_view line, Column column);
 
 // Atom records start "ATOM  " or "HETATM"; stop lines are exactly "END",
-// or start "END " or "ENDMDL" ("END" followed by its line end is no stop).
+// or start "END " or "ENDMDL" ("END" followed by its line end is no stop);
+// "HELIX " and "SHEET " start the secondary structure records.
 RecordKind classify(std::string_view line);
 
 }  // namespace molworld

@@ -13,10 +13,12 @@ int Molecule::readAtoms() {
   std::int32_t k = 0;
   if (cif_) {
     for (; k < filled; ++k) atoms[k] = cifStructure_.atoms[std::size_t(k)];
+    secondaryStructure = cifStructure_.secondary;
   } else {
     pdbText_.atomRecords().forEach([&](std::string_view line) {
       if (k < filled) readAtomRecord(line, atoms[k++]);
     });
+    readSecondaryRecords();
   }
   for (k = 0; k < filled; ++k) widenBox(atoms[k]);
   return 0;
@@ -60,6 +62,46 @@ void Molecule::readAtomRecord(std::string_view line, Atom& atom) {
   atom.altLoc = altLoc(line);
   atom.bFactor = coordinate(realField(line, kBFactor));
   atom.hetatm = line.starts_with("HETATM");
+}
+
+namespace {
+
+ResidueId residueOf(std::string_view line, const ResidueColumns& columns) {
+  ResidueId residue;
+  residue.chain.assign(trimmedField(line, columns.chain));
+  residue.number = integerField(line, columns.number);
+  std::string_view insertion = trimmedField(line, columns.insertion);
+  residue.insertionCode = insertion.empty() ? ' ' : insertion[0];
+  return residue;
+}
+
+// A helix class outside 1-10 (the classes PDB records define) is none.
+std::uint8_t helixClass(std::string_view line) {
+  int value = integerField(line, kHelixClass);
+  return value >= 1 && value <= 10 ? static_cast<std::uint8_t>(value) : 0;
+}
+
+SecondaryRange secondaryRecord(std::string_view line) {
+  SecondaryRange range;
+  if (classify(line) == RecordKind::Helix) {
+    range.helixClass = helixClass(line);
+    range.first = residueOf(line, kHelixFirst);
+    range.last = residueOf(line, kHelixLast);
+  } else {
+    range.kind = SecondaryKind::Strand;
+    range.first = residueOf(line, kStrandFirst);
+    range.last = residueOf(line, kStrandLast);
+  }
+  return range;
+}
+
+}  // namespace
+
+void Molecule::readSecondaryRecords() {
+  secondaryStructure.clear();
+  secondaryStructure.reserve(pdbText_.secondaryRecords().size());
+  pdbText_.secondaryRecords().forEach(
+      [this](std::string_view line) { secondaryStructure.push_back(secondaryRecord(line)); });
 }
 
 // Strict comparisons: equal values leave the box as it is.

@@ -65,6 +65,8 @@ bool PdbText::read(LineSource& source) {
       if (atoms_.size() < kMostAtoms) atoms_.add(line);
     } else if (kind == RecordKind::Conect) {
       conects_.add(line);
+    } else if (kind == RecordKind::Helix || kind == RecordKind::Sheet) {
+      secondary_.add(line);
     }
   }
   return !source.failed();

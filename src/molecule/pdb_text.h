@@ -1,6 +1,7 @@
 #pragma once
 // The part of a PDB text that loading uses, read from its source in one go:
-// the atom records before the first stop line and the CONECT records.
+// the atom, HELIX and SHEET records before the first stop line and the CONECT
+// records.
 // Nothing else is kept, so a file of one endless line, or a trajectory of
 // many models, takes the memory of its first model only.
 #include <cstdint>
@@ -55,6 +56,8 @@ class PdbText {
   const RecordList& atomRecords() const { return atoms_; }
   // The CONECT records kept, in file order.
   const RecordList& conectRecords() const { return conects_; }
+  // The HELIX and SHEET records before the first stop line, in file order.
+  const RecordList& secondaryRecords() const { return secondary_; }
   // The index of the first atom record before the stop line whose serial
   // number (columns 7-11) is serial; -1 for none.
   std::int32_t atomIndex(std::int32_t serial);
@@ -68,6 +71,7 @@ class PdbText {
 
   RecordList atoms_;
   RecordList conects_;
+  RecordList secondary_;
   bool atomSiteItems_ = false;
   // Made on first use, once all atom records are read.
   SerialIndex serials_;

@@ -159,6 +159,12 @@ std::vector<Atom> limitPairsOnCellBoundaries() {
   return atoms;
 }
 
+Atom conformerAt(char element, char altLoc, float x, float y = 0, float z = 0) {
+  Atom atom = atomAt(element, x, y, z);
+  atom.altLoc = altLoc;
+  return atom;
+}
+
 TEST(DistanceBonds, GridMatchesAllPairsOnSyntheticCases) {
   struct Case {
     const char* name;
@@ -169,6 +175,17 @@ TEST(DistanceBonds, GridMatchesAllPairsOnSyntheticCases) {
   std::vector<Atom> conformers = denseCloud(1500, 10, 4);
   for (std::size_t i = 0; i < conformers.size(); ++i) conformers[i].altLoc = " AB"[i % 3];
   for (std::size_t i = 0; i < withNaN.size(); i += 3) (i % 2 ? withNaN[i].x : withNaN[i].z) = NAN;
+  // Piles of atoms at one point, where the search must stop at the eighth
+  // bond of each atom: one pile, two piles out of each other's reach in
+  // neighbouring cells with their atoms in turn, conformers in turn.
+  std::vector<Atom> pile(5000, atomAt('C', 3, 3, 3));
+  std::vector<Atom> twoPiles, pileOfConformers, pileInACloud = denseCloud(3000, 24, 5);
+  for (int i = 0; i < 400; ++i)  // at every seventh place of the table, among the cloud's atoms
+    pileInACloud.insert(pileInACloud.begin() + 7 * i, atomAt("CNOS"[i % 4], 0.5f, -0.5f, 1));
+  for (int i = 0; i < 3000; ++i) {
+    twoPiles.push_back(atomAt(i % 3 ? 'C' : 'O', i % 2 ? 2.4f : 0.0f, 0, 0));
+    pileOfConformers.push_back(conformerAt('N', " AB"[i % 3], 1, 1, 1));
+  }
   std::vector<Case> cases = {
       {"no atoms", {}},
       {"one atom", {atomAt('C', 0, 0, 0)}},
@@ -177,6 +194,10 @@ TEST(DistanceBonds, GridMatchesAllPairsOnSyntheticCases) {
       {"NaN coordinates", withNaN},
       {"alternate conformers", conformers},
       {"all atoms at one point", onePoint},
+      {"a pile of 5000 atoms", pile},
+      {"two piles, their atoms in turn", twoPiles},
+      {"a pile of conformers in turn", pileOfConformers},
+      {"a pile in a cloud", pileInACloud},
       {"limit distances on cell boundaries", limitPairsOnCellBoundaries()},
       {"the longest bonds across cell boundaries", longestBondsAcrossCells()},
   };
@@ -193,11 +214,6 @@ TEST(DistanceBonds, GridMatchesAllPairsOnSyntheticCases) {
   EXPECT_EQ(bondCount(expectSameAsAllPairs(longestBondsAcrossCells())), 800u);
 }
 
-Atom conformerAt(char element, char altLoc, float x, float y = 0, float z = 0) {
-  Atom atom = atomAt(element, x, y, z);
-  atom.altLoc = altLoc;
-  return atom;
-}
 
 // Two atoms of different alternate conformers are two places of one atom
 // (or of two that never meet): they never bond by distance and take no slot.
