@@ -1,19 +1,28 @@
 // Times opening worlds in the web viewer: molworld-view's server and page in headless
 // Chromium (software WebGL), one fresh page per world.
 //
-// usage: node bench/viewer_open.mjs [--timeout SECONDS] WORLD...   (.wrl, .wrl.gz or .glb)
+// usage: node bench/viewer_open.mjs [--timeout SECONDS] [--viewer DIR] WORLD...   (.wrl, .wrl.gz or .glb)
 //   Prints one line per world: its size, the seconds from asking for the page until it says
 //   how loading went (window.molworldView), that state and its message, and the page's
-//   JavaScript heap then. --timeout (default 300) gives up on a world after that long.
+//   JavaScript heap then (typed arrays, which hold a glTF world's meshes, lie outside it).
+//   --timeout (default 300) gives up on a world after that long. --viewer times the viewer
+//   in DIR instead of viewer/ (another version of it, with its own node_modules), so that
+//   two versions can be timed on the same worlds one after the other.
 //   Needs Debian's chromium and `npm ci --prefix viewer`; exit 77 when either is missing.
 import fs from 'node:fs';
-import { launchChromium, requireViewerPackages, startServer } from '../tests/viewer/support.mjs';
+import path from 'node:path';
+import { launchChromium, requireViewerPackages, startServer, viewerDir } from '../tests/viewer/support.mjs';
 
 const args = process.argv.slice(2);
 let timeout = 300;
-if (args[0] === '--timeout') timeout = Number(args.splice(0, 2)[1]);
+let viewer = viewerDir;
+while (['--timeout', '--viewer'].includes(args[0])) {
+  const [option, value] = args.splice(0, 2);
+  if (option === '--timeout') timeout = Number(value);
+  else viewer = path.resolve(value ?? '');
+}
 if (!args.length || !(timeout > 0)) {
-  console.error('usage: node bench/viewer_open.mjs [--timeout SECONDS] WORLD...');
+  console.error('usage: node bench/viewer_open.mjs [--timeout SECONDS] [--viewer DIR] WORLD...');
   process.exit(2);
 }
 requireViewerPackages();
@@ -23,7 +32,7 @@ const megabytes = (n) => `${(n / 1e6).toFixed(1)} MB`;
 const chromium = await launchChromium();
 try {
   for (const world of args) {
-    const server = await startServer(world);
+    const server = await startServer(world, viewer);
     const page = await chromium.newPage({ viewport: { width: 800, height: 600 } });
     const started = Date.now();
     let outcome;

@@ -22,32 +22,23 @@ install(PROGRAMS tools/molworld-slurm.sbatch DESTINATION ${CMAKE_INSTALL_DATADIR
 
 set(MOLWORLD_VIEWER_DIR ${CMAKE_INSTALL_DATADIR}/molworld/viewer)
 # The page is every .html, .js, .css and .mjs file of viewer/ (the server lists
-# the ones it serves); with the npm files, X_ITE can be added there later.
+# the ones it serves); with the npm files, X_ITE and three.js can be added there
+# later.
 file(GLOB VIEWER_FILES CONFIGURE_DEPENDS viewer/*.html viewer/*.js viewer/*.css viewer/*.mjs)
 install(FILES ${VIEWER_FILES} viewer/package.json viewer/package-lock.json DESTINATION ${MOLWORLD_VIEWER_DIR})
-# X_ITE and the copyright file that names it are installed by a script of
-# their own, which looks for viewer/node_modules/x_ite when installing or
-# packaging rather than now. Another X_ITE folder can be given to the install
-# script: cmake -DXITE_SOURCE=DIR -P build/cmake_install.cmake
+# X_ITE and three.js, and the copyright file that names them, are installed by
+# a script of their own, which looks into viewer/node_modules when installing or
+# packaging rather than now. Another node_modules folder can be given to the
+# install script: cmake -DNPM_SOURCE=DIR -P build/cmake_install.cmake
 install(CODE "
-  if(NOT DEFINED XITE_SOURCE)
-    set(XITE_SOURCE \"${CMAKE_SOURCE_DIR}/viewer/node_modules/x_ite\")
+  if(NOT DEFINED NPM_SOURCE)
+    set(NPM_SOURCE \"${CMAKE_SOURCE_DIR}/viewer/node_modules\")
   endif()
-  set(XITE_DEST \"${MOLWORLD_VIEWER_DIR}/node_modules/x_ite\")
-  set(COPYRIGHT_DIR \"${CMAKE_BINARY_DIR}/copyright\")
+  set(NPM_DEST \"${MOLWORLD_VIEWER_DIR}/node_modules\")
+  set(COPYRIGHT_IN \"${CMAKE_SOURCE_DIR}/cmake/copyright.in\")
+  set(COPYRIGHT_WORK \"${CMAKE_BINARY_DIR}/copyright\")
   set(COPYRIGHT_DEST \"${CMAKE_INSTALL_DOCDIR}\")")
-install(SCRIPT cmake/install_xite.cmake)
-# The copyright file, with and without X_ITE's stanza.
-set(XITE_COPYRIGHT "")
-configure_file(cmake/copyright.in ${CMAKE_BINARY_DIR}/copyright/without-x_ite @ONLY)
-set(XITE_COPYRIGHT "
-Files: viewer/node_modules/x_ite/*
-Copyright: 2009 Holger Seelig and other contributors
-License: MIT
-Comment: X_ITE, from the npm registry; some fonts and components carry the
- Apache 2.0 licence, as the files in LICENSES and beside them say.
-")
-configure_file(cmake/copyright.in ${CMAKE_BINARY_DIR}/copyright/with-x_ite @ONLY)
+install(SCRIPT cmake/install_npm.cmake)
 
 # Man pages, with the version and the installed paths filled in, gzip'd.
 set(MAN_PAGES molworld surf molworld-batch molworld-view)

@@ -26,5 +26,5 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 WIREFRAME, or a SURFACE computed by surf, the closed-mesh molecular-surface
 program that ships with it. molworld-batch converts many files at once (GNU
 parallel, xargs or a Slurm job array); molworld-view shows a world in any web
-browser through X_ITE.")
+browser through X_ITE (VRML) or three.js (glTF).")
 include(CPack)

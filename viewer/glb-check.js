@@ -1,11 +1,12 @@
-// Decides whether the page may hand a glTF binary (GLB) file to X_ITE. The file must be a
+// Decides whether the page may hand a glTF binary (GLB) file to three.js. The file must be a
 // whole GLB 2.0 container (its 12-byte header, then its JSON chunk, then at most one BIN
 // chunk, each 4-byte aligned, nothing after) whose JSON reads as a glTF 2.0 document.
 // Everything a molworld GLB shows lies inside the file, so a "uri" anywhere in its JSON
 // (an external or data: buffer, an image, an extension's file) is refused, whatever it
-// names: a relative path, another site, a scheme. X_ITE reads every JSON and BIN chunk it
-// finds, so a chunk that a loader should skip could carry what the first one lacks: only
-// the two chunks are accepted.
+// names: a relative path, another site, a scheme. Loaders read the chunks after the first
+// two too (three.js takes the last JSON and BIN chunk it finds, X_ITE reads them all), so
+// a chunk that a loader should skip could replace, or add to, what was checked: only the
+// two chunks are accepted.
 import { formatBytes, kLargestText } from './sizes.js';
 
 const kMagic = 0x46546c67; // "glTF"
@@ -13,7 +14,7 @@ const kJsonChunk = 0x4e4f534a; // "JSON"
 const kBinChunk = 0x004e4942; // "BIN\0"
 const kHeaderBytes = 12;
 const kChunkHeaderBytes = 8;
-// The members a glTF 2.0 document may have; X_ITE ignores a document with any other.
+// The members a glTF 2.0 document may have; some readers (X_ITE) ignore a document with any other.
 const kTopLevel = new Set(['accessors', 'animations', 'asset', 'buffers', 'bufferViews', 'cameras', 'extensions',
   'extensionsRequired', 'extensionsUsed', 'extras', 'images', 'materials', 'meshes', 'nodes', 'samplers', 'scene',
   'scenes', 'skins', 'textures']);

@@ -14,7 +14,12 @@ const kHost = '127.0.0.1';
 const kDefaultPort = 8642;
 const kViewerDir = path.dirname(fileURLToPath(import.meta.url));
 const kX3dDist = path.join(kViewerDir, 'node_modules', 'x_ite', 'dist');
-const kPageFiles = ['index.html', 'view.js', 'view.css', 'world-check.js', 'glb-check.js', 'sizes.js'];
+const kThreeDir = path.join(kViewerDir, 'node_modules', 'three');
+const kPageFiles = ['index.html', 'view.js', 'view.css', 'world-check.js', 'glb-check.js', 'sizes.js', 'vrml-view.js'];
+// The page's glTF view and the modules of three.js it loads, under three/ as in the package.
+const kGlbPageFiles = ['glb-view.js', 'glb-framing.js', 'glb-instancing.js', 'sky.js'];
+const kThreeFiles = ['build/three.module.js', 'build/three.core.js', 'examples/jsm/loaders/GLTFLoader.js',
+  'examples/jsm/utils/BufferGeometryUtils.js', 'examples/jsm/utils/SkeletonUtils.js', 'examples/jsm/controls/OrbitControls.js'];
 const kTextureNames = ['carbon', 'nitrogen', 'oxygen', 'hydrogen', 'phosphate', 'sulfur',
   'nbond', 'cbond', 'hbond', 'sbond'];
 // A world is sent as it is on disk: the page inflates gzip itself, so no Content-Encoding
@@ -60,21 +65,27 @@ const realFile = (file, folder = '') => {
   return '';
 };
 
-// Returns the map from URL path to the real path of its file: the page, X_ITE's script and
-// assets, the world under its own name, and, for a VRML world, the texture images that sit
-// beside it (a glTF binary holds everything it shows). The world itself is the file named
-// on the command line, wherever its real path lies; the textures must lie inside the real
-// folder of that name.
+// Returns the map from URL path to the real path of its file: the page, the engine that
+// draws the world (X_ITE's script and assets for a VRML world, the glTF view and three.js's
+// modules for a glTF binary), the world under its own name, and, for a VRML world, the
+// texture images that sit beside it (a glTF binary holds everything it shows). The world
+// itself is the file named on the command line, wherever its real path lies; the textures
+// must lie inside the real folder of that name.
 const routes = (worldFile) => {
+  const glb = kGlbWorld.test(worldFile);
   const map = new Map([['/', fs.realpathSync(path.join(kViewerDir, 'index.html'))]]);
-  for (const name of kPageFiles) map.set(`/${name}`, fs.realpathSync(path.join(kViewerDir, name)));
-  for (const relative of filesBelow(kX3dDist)) {
-    if (['x_ite.min.js', 'x_ite.css'].includes(relative) || relative.startsWith('assets/')) {
-      map.set(`/x_ite/${relative}`, fs.realpathSync(path.join(kX3dDist, relative)));
+  for (const name of [...kPageFiles, ...(glb ? kGlbPageFiles : [])]) map.set(`/${name}`, fs.realpathSync(path.join(kViewerDir, name)));
+  if (glb) {
+    for (const relative of kThreeFiles) map.set(`/three/${relative}`, fs.realpathSync(path.join(kThreeDir, relative)));
+  } else {
+    for (const relative of filesBelow(kX3dDist)) {
+      if (['x_ite.min.js', 'x_ite.css'].includes(relative) || relative.startsWith('assets/')) {
+        map.set(`/x_ite/${relative}`, fs.realpathSync(path.join(kX3dDist, relative)));
+      }
     }
   }
   const worldDir = fs.realpathSync(path.dirname(worldFile));
-  for (const name of kGlbWorld.test(worldFile) ? [] : kTextureNames) {
+  for (const name of glb ? [] : kTextureNames) {
     const texture = realFile(path.join(worldDir, 'textures', `${name}.png`), worldDir);
     if (texture) map.set(`/textures/${name}.png`, texture);
   }
@@ -163,9 +174,10 @@ const handler = (map, worldName) => (request, response) => {
   return serveFile(request, response, file).catch(() => response.destroy());
 };
 
-// The command that installs X_ITE beside this page, wherever it is (a checkout's viewer/ or
-// an installed share/molworld/viewer), through sudo when the folder is not the user's to write.
-const addXite = () => {
+// The command that installs X_ITE and three.js beside this page, wherever it is (a checkout's
+// viewer/ or an installed share/molworld/viewer), through sudo when the folder is not the
+// user's to write.
+const addEngines = () => {
   let writable = true;
   try {
     fs.accessSync(kViewerDir, fs.constants.W_OK);
@@ -181,7 +193,8 @@ const main = () => {
   const worldFile = path.resolve(worldArg);
   if (!fs.statSync(worldFile, { throwIfNoEntry: false })?.isFile()) fail(`no such world file: ${worldArg}`);
   if (!kWorld.test(worldFile)) fail(`not a .wrl, .wrl.gz or .glb file: ${worldArg}`);
-  if (!fs.existsSync(path.join(kX3dDist, 'x_ite.min.js'))) fail(`X_ITE is not installed; add it with: ${addXite()}`);
+  const [engine, engineFile] = kGlbWorld.test(worldFile) ? ['three.js', path.join(kThreeDir, kThreeFiles[0])] : ['X_ITE', path.join(kX3dDist, 'x_ite.min.js')];
+  if (!fs.existsSync(engineFile)) fail(`${engine} is not installed; add it with: ${addEngines()}`);
   const port = portArg === undefined ? kDefaultPort : Number(portArg);
   if (!Number.isInteger(port) || port < 0 || port > 65535) fail(`not a port number: ${portArg}`, 1);
   const worldName = path.basename(worldFile);

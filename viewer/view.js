@@ -1,19 +1,23 @@
-// Shows the world named by ?world= in the X_ITE canvas, with its name and size; with fit=1
-// in the address, or the "Whole molecule" button, the whole scene is brought into view.
-// The world is a VRML world (.wrl, .wrl.gz) or a glTF binary (.glb); it must be a relative
-// path on this page's own site, and the page reads it itself (inflating gzip), checks it and
-// hands X_ITE only what it checked: a world that holds code or reaches outside the site is
-// refused before X_ITE sees it.
+// Shows the world named by ?world= with its name and size: a VRML world (.wrl, .wrl.gz)
+// through X_ITE, a glTF binary (.glb) through three.js, each engine loaded only for its own
+// kind of world. With fit=1 in the address, or the "Whole molecule" button, the whole scene
+// is brought into view. The world must be a relative path on this page's own site, and the
+// page reads it itself (inflating gzip), checks it and hands the engine only what it
+// checked: a world that holds code or reaches outside the site is refused before any
+// engine is loaded.
+// Each engine's show(place, { fit, lost }) draws the world in a canvas it puts in place, seeing
+// the whole scene with fit, and resolves to { hasShapes, viewAll(), help }; lost(message) is
+// told if the picture is lost after it was shown.
 // window.molworldView tells tests and users how loading went once it has: {state, message},
 // state 'ready' or 'error'.
 import { glbRefusalOf } from './glb-check.js';
 import { formatBytes, kLargestGlb, kLargestText } from './sizes.js';
+import { showVrml } from './vrml-view.js';
 import { refusalOf } from './world-check.js';
 
 const kWorldSuffix = /\.(?:wrl(?:\.gz)?|glb)$/;
 const kGlbSuffix = /\.glb$/;
 const kGzipMagic = [0x1f, 0x8b];
-// X_ITE's parse errors come framed in lines of asterisks, with the offending line quoted.
 const kLongestMessage = 400;
 
 const status = (state, message) => {
@@ -63,7 +67,7 @@ const fetchWorld = async (url) => {
   return response;
 };
 
-// Returns the VRML world at url as { sizeText, refusal, load(browser) -> scene }: gzip is
+// Returns the VRML world at url as { sizeText, refusal, show(place, options) -> shown }: gzip is
 // inflated, plain text taken as it is (as when a server added Content-Encoding and the
 // browser inflated it already).
 const readVrml = async (url) => {
@@ -79,22 +83,23 @@ const readVrml = async (url) => {
   return {
     sizeText: textSize === bytes.length ? formatBytes(bytes.length) : `${formatBytes(bytes.length)} file, ${formatBytes(textSize)} VRML`,
     refusal: refusalOf(text),
-    load: (browser) => browser.createX3DFromString(text),
+    show: (place, options) => showVrml(place, text, new URL(url, location.href).href, options),
   };
 };
 
-// X_ITE reads a binary world only from a URL: the checked bytes reach it as a blob URL of
-// this page, so that what it reads is what was checked and nothing is fetched again.
-const glbScene = async (browser, bytes) => {
-  const blobUrl = URL.createObjectURL(new Blob([bytes], { type: 'model/gltf-binary' }));
+// The glTF view, and three.js with it, is loaded only for a glTF world that passed its
+// checks.
+const showGlbBytes = async (place, bytes, options) => {
+  let view;
   try {
-    return await browser.createX3DFromURL(new X3D.MFString(blobUrl));
-  } finally {
-    URL.revokeObjectURL(blobUrl);
+    view = await import('./glb-view.js');
+  } catch (error) {
+    throw new Error(`three.js did not load (three/build/three.module.js and three/examples/jsm/ beside the page): ${error.message}`);
   }
+  return view.showGlb(place, bytes, options);
 };
 
-// Returns the glTF binary world at url as { sizeText, refusal, load(browser) -> scene }. A
+// Returns the glTF binary world at url as { sizeText, refusal, show(place, options) -> shown }. A
 // file larger than any GLB can be is refused before it is read when the server gives its
 // length.
 const readGlb = async (url) => {
@@ -106,7 +111,7 @@ const readGlb = async (url) => {
   }
   const bytes = new Uint8Array(await response.arrayBuffer());
   if (bytes.length > kLargestGlb) throw glbTooLarge(bytes.length);
-  return { sizeText: formatBytes(bytes.length), refusal: glbRefusalOf(bytes), load: (browser) => glbScene(browser, bytes) };
+  return { sizeText: formatBytes(bytes.length), refusal: glbRefusalOf(bytes), show: (place, options) => showGlbBytes(place, bytes, options) };
 };
 
 // Returns the URL of world relative to this page, or '' when world is not a relative path
@@ -120,41 +125,23 @@ const worldUrl = (world) => {
   return names.map(encodeURIComponent).join('/');
 };
 
-// One line of X_ITE's message: its framing and blank lines dropped, cut to a readable length.
+// One line of an engine's message: its framing and blank lines dropped (X_ITE frames its
+// parse errors in lines of asterisks, with the offending line quoted), cut to a readable length.
 const shortMessage = (error) => {
   const text = String(error?.message ?? error).split('\n').map((line) => line.trim())
     .filter((line) => line && !/^\*+$/.test(line)).join(' ');
   return text.length > kLongestMessage ? `${text.slice(0, kLongestMessage)}...` : text;
 };
 
-// Whether the scene X_ITE shows has anything in it: a world of only a Viewpoint and a
-// Background (no atom drawn: every element letter named no element), or a glTF binary
-// of only a camera, has an empty bounding box.
-const hasShapes = (browser) => {
-  const box = browser.getActiveLayer()?.getBBox(new X3D.Box3());
-  return Boolean(box) && !box.isEmpty() && !box.size.equals(new X3D.Vector3(0, 0, 0));
+// What the page says when the picture of world is lost after it was shown.
+const lostIn = (world) => (message) => {
+  document.getElementById('fit').disabled = true;
+  status('error', `Cannot show ${world}: ${message}`);
 };
 
-// Hands X_ITE the scene that load(browser) makes of the world at url (relative urls in it,
-// such as the textures, resolve against the world's own place); resolves to the browser
-// once the world is shown.
-const showScene = async (load, url) => {
-  if (typeof X3D === 'undefined') throw new Error('X_ITE did not load (x_ite/x_ite.min.js)');
-  const browser = X3D.getBrowser(document.querySelector('x3d-canvas'));
-  // X_ITE draws with WebGL 2; without it (switched off, or no graphics driver) it has no browser.
-  if (!browser) throw new Error('X_ITE could not start: this browser gives it no WebGL 2 to draw with');
-  browser.baseURL = new URL(url, location.href).href;
-  try {
-    await browser.replaceWorld(await load(browser));
-  } catch (error) {
-    throw new Error(`X_ITE cannot read it: ${shortMessage(error)}`);
-  }
-  return browser;
-};
-
-const fitButton = (browser) => {
+const fitButton = (shown) => {
   const button = document.getElementById('fit');
-  button.addEventListener('click', () => browser.viewAll(0));
+  button.addEventListener('click', () => shown.viewAll());
   button.disabled = false;
 };
 
@@ -167,13 +154,13 @@ const show = async () => {
   Object.assign(document.getElementById('name'), { textContent: world, title: world });
   document.title = `${world} - molworld viewer`;
   try {
-    const { sizeText, refusal, load } = await (kGlbSuffix.test(world) ? readGlb(url) : readVrml(url));
+    const { sizeText, refusal, show: showIn } = await (kGlbSuffix.test(world) ? readGlb(url) : readVrml(url));
     document.getElementById('size').textContent = sizeText;
     if (refusal) return status('error', `Refused ${world}: ${refusal}.`);
-    const browser = await showScene(load, url);
-    if (!hasShapes(browser)) return status('error', `Nothing to show in ${world}: it holds no shape (no atom was drawn).`);
-    fitButton(browser);
-    if (params.get('fit') === '1') browser.viewAll(0);
+    const shown = await showIn(document.getElementById('world'), { fit: params.get('fit') === '1', lost: lostIn(world) });
+    if (!shown.hasShapes) return status('error', `Nothing to show in ${world}: it holds no shape (no atom was drawn).`);
+    fitButton(shown);
+    document.getElementById('help').textContent = shown.help;
     return status('ready', '');
   } catch (error) {
     return status('error', `Cannot show ${world}: ${shortMessage(error)}`);

@@ -117,53 +117,73 @@ slurm=$usr/share/molworld/molworld-slurm.sbatch
   >"$root/slurm.log" 2>&1 || { fail "molworld-slurm.sbatch"; cat "$root/slurm.log"; }
 [[ -s $root/slurm/1ubq.wrl.gz ]] || fail "molworld-slurm.sbatch wrote no world"
 
-# X_ITE is looked for when installing, not when configuring: the install above
-# carries it exactly when viewer/node_modules has it now, and two installs from
-# this one configured build, with and without an X_ITE folder, differ in it.
-has_xite() { [[ -f $1/usr/share/molworld/viewer/node_modules/x_ite/dist/x_ite.min.js ]]; }
-names_xite() { grep -q "^Files: viewer/node_modules/x_ite/" "$1/usr/share/doc/molworld/copyright"; }
-if [[ -f $source/viewer/node_modules/x_ite/dist/x_ite.min.js ]]; then
-  has_xite "$root/dest" && names_xite "$root/dest" || fail "the install lacks the X_ITE of viewer/node_modules"
-else
-  has_xite "$root/dest" || names_xite "$root/dest" && fail "the install names an X_ITE that viewer/node_modules lacks"
-fi
-xite=$root/x_ite
-mkdir -p "$xite/dist/assets/fonts" "$xite/LICENSES"
-for f in package.json LICENSE.md LICENSES/MIT.txt dist/x_ite.css dist/assets/fonts/a.woff2; do echo "$f" >"$xite/$f"; done
-echo "/* X_ITE stand-in */" >"$xite/dist/x_ite.min.js"
-install_with_xite() {
-  DESTDIR=$root/$1 "$cmake" -DXITE_SOURCE="$2" -DCMAKE_INSTALL_PREFIX=/usr -P "$build/cmake_install.cmake" \
-    >"$root/$1.log" 2>&1 || { fail "install with XITE_SOURCE=$2"; cat "$root/$1.log"; }
+# X_ITE and three.js are looked for when installing, not when configuring: the
+# install above carries each exactly when viewer/node_modules has it now, and two
+# installs from this one configured build, from a node_modules folder with both
+# and from none, differ in them.
+viewer_of() { printf '%s' "$root/$1/usr/share/molworld/viewer"; }
+carries() { [[ -f $(viewer_of "$1")/node_modules/$2 ]]; }
+names() { grep -q "^Files: viewer/node_modules/${2%%/*}/" "$root/$1/usr/share/doc/molworld/copyright"; }
+for engine in x_ite/dist/x_ite.min.js three/build/three.module.js; do
+  if [[ -f $source/viewer/node_modules/$engine ]]; then
+    carries dest "$engine" && names dest "$engine" || fail "the install lacks the ${engine%%/*} of viewer/node_modules"
+  else
+    carries dest "$engine" || names dest "$engine" && fail "the install names a ${engine%%/*} that viewer/node_modules lacks"
+  fi
+done
+modules=$root/node_modules
+for f in x_ite/{package.json,LICENSE.md,LICENSES/MIT.txt,dist/x_ite.min.js,dist/x_ite.css,dist/assets/fonts/a.woff2} \
+  three/{package.json,LICENSE,build/three.module.js,build/three.core.js,examples/jsm/loaders/GLTFLoader.js} \
+  three/examples/jsm/{utils/BufferGeometryUtils.js,utils/SkeletonUtils.js,controls/OrbitControls.js}; do
+  mkdir -p "$(dirname "$modules/$f")" && echo "/* stand-in for $f */" >"$modules/$f"
+done
+install_from() {
+  DESTDIR=$root/$1 "$cmake" -DNPM_SOURCE="$2" -DCMAKE_INSTALL_PREFIX=/usr -P "$build/cmake_install.cmake" \
+    >"$root/$1.log" 2>&1 || { fail "install with NPM_SOURCE=$2"; cat "$root/$1.log"; }
 }
-install_with_xite with "$xite"
-install_with_xite without "$root/no-x_ite"
-has_xite "$root/with" && names_xite "$root/with" || fail "an install from an X_ITE folder lacks it"
-[[ -f $root/with/usr/share/molworld/viewer/node_modules/x_ite/dist/assets/fonts/a.woff2 ]] || fail "X_ITE's assets"
-has_xite "$root/without" || names_xite "$root/without" && fail "an install without X_ITE names it"
-[[ -e $root/without/usr/share/molworld/viewer/node_modules ]] && fail "an install without X_ITE has node_modules"
+install_from with "$modules"
+install_from without "$root/no-node_modules"
+for engine in x_ite/dist/x_ite.min.js x_ite/dist/assets/fonts/a.woff2 three/examples/jsm/controls/OrbitControls.js; do
+  carries with "$engine" && names with "$engine" || fail "an install from a node_modules folder lacks $engine"
+done
+[[ -e $(viewer_of without)/node_modules ]] && fail "an install without X_ITE and three.js has node_modules"
+names without x_ite || names without three && fail "an install without X_ITE and three.js names them"
 
-# The installed molworld-view serves the page and X_ITE; without X_ITE it names the
-# absolute command that adds it to the installed viewer.
-if [[ -z $node ]]; then
-  echo "SKIP: molworld-view (node is not installed)"
-else
-  with=$root/with/usr/bin/molworld-view
-  PATH=${node%/*}:$PATH "$with" "$work/mode1.wrl.gz" 0 >"$root/view.log" 2>&1 &
+# Starts molworld-view installed in DESTDIR $1 on world $2 and fetches each path from it;
+# fails for any that is not served.
+serves() {
+  local view=$root/$1/usr/bin/molworld-view world=$2 address= path
+  shift 2
+  PATH=${node%/*}:$PATH "$view" "$world" 0 >"$root/view.log" 2>&1 &
   server=$!
-  address=
   for _ in $(seq 100); do
     address=$(grep -o 'http://127.0.0.1:[0-9]*/' "$root/view.log") && break
     sleep 0.1
   done
-  for path in "" view.js x_ite/x_ite.min.js mode1.wrl.gz; do
+  for path in "$@"; do
     "$node" -e 'fetch(process.argv[1]).then((r) => process.exit(r.status === 200 ? 0 : 1), () => process.exit(1))' \
-      "$address$path" || fail "molworld-view does not serve /$path (${address:-no address})"
+      "$address$path" || fail "molworld-view does not serve /$path for ${world##*/} (${address:-no address})"
   done
   [[ -z $address ]] && cat "$root/view.log"
-  PATH=${node%/*}:$PATH "$root/without/usr/bin/molworld-view" "$work/mode1.wrl.gz" 0 >"$root/view.log" 2>&1
-  rc=$?
-  expected="X_ITE is not installed; add it with: npm ci --omit=dev --prefix $root/without/usr/share/molworld/viewer"
-  [[ $rc == 2 ]] && grep -qF -- "$expected" "$root/view.log" || { fail "molworld-view without X_ITE (exit $rc)"; cat "$root/view.log"; }
+  kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  server=
+}
+
+# The installed molworld-view serves the page and X_ITE for a VRML world, three.js for a
+# glTF one (the server does not look into a glTF world: any file of that name will do);
+# without them it names the absolute command that adds them to the installed viewer.
+printf 'glTF' >"$work/stand-in.glb"
+if [[ -z $node ]]; then
+  echo "SKIP: molworld-view (node is not installed)"
+else
+  serves with "$work/mode1.wrl.gz" "" view.js x_ite/x_ite.min.js mode1.wrl.gz
+  serves with "$work/stand-in.glb" "" glb-view.js three/build/three.module.js three/examples/jsm/loaders/GLTFLoader.js stand-in.glb
+  for case in "mode1.wrl.gz X_ITE" "stand-in.glb three.js"; do
+    PATH=${node%/*}:$PATH "$root/without/usr/bin/molworld-view" "$work/${case% *}" 0 >"$root/view.log" 2>&1
+    rc=$?
+    expected="${case#* } is not installed; add it with: npm ci --omit=dev --prefix $(viewer_of without)"
+    [[ $rc == 2 ]] && grep -qF -- "$expected" "$root/view.log" || { fail "molworld-view without ${case#* } (exit $rc)"; cat "$root/view.log"; }
+  done
 fi
 
 echo "$failures failures"

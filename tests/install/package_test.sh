@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the Debian package with cpack into a temporary folder and checks what
 # users of the package see: the description names both input formats, and the
-# package carries X_ITE (and its copyright stanza) exactly when viewer/node_modules
-# holds it now, whenever cmake was configured.
+# package carries X_ITE and three.js (and their copyright stanzas) exactly when
+# viewer/node_modules holds them now, whenever cmake was configured.
 #   package_test.sh CPACK BUILD_DIR SOURCE_DIR
 set -u
 cpack=$1 build=$2 source=$3
@@ -27,13 +27,14 @@ done
 
 listing=$(dpkg-deb -c "$deb")
 copyright=$(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/molworld/copyright)
-carried=no named=no
-grep -q "/usr/share/molworld/viewer/node_modules/x_ite/dist/x_ite.min.js$" <<<"$listing" && carried=yes
-grep -q "^Files: viewer/node_modules/x_ite/" <<<"$copyright" && named=yes
-expected=no
-[[ -f $source/viewer/node_modules/x_ite/dist/x_ite.min.js ]] && expected=yes
-[[ $carried == "$expected" ]] || fail "X_ITE in the package: $carried, in viewer/node_modules: $expected"
-[[ $named == "$expected" ]] || fail "X_ITE in the package's copyright: $named, in viewer/node_modules: $expected"
+for engine in x_ite/dist/x_ite.min.js three/build/three.module.js; do
+  carried=no named=no expected=no
+  grep -q "/usr/share/molworld/viewer/node_modules/$engine$" <<<"$listing" && carried=yes
+  grep -q "^Files: viewer/node_modules/${engine%%/*}/" <<<"$copyright" && named=yes
+  [[ -f $source/viewer/node_modules/$engine ]] && expected=yes
+  [[ $carried == "$expected" ]] || fail "${engine%%/*} in the package: $carried, in viewer/node_modules: $expected"
+  [[ $named == "$expected" ]] || fail "${engine%%/*} in the package's copyright: $named, in viewer/node_modules: $expected"
+done
 
 echo "$failures failures"
 [[ $failures == 0 ]]

@@ -1,4 +1,4 @@
-// What the page lets through to X_ITE of a glTF binary: a whole GLB 2.0 container of one
+// What the page lets through to three.js of a glTF binary: a whole GLB 2.0 container of one
 // JSON chunk and at most one BIN chunk, whose glTF 2.0 document names nothing outside the
 // file; and nothing else, however it is hidden.
 // usage: node glb_check_test.mjs

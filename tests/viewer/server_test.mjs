@@ -67,7 +67,7 @@ test('the world comes as it is on disk, with a VRML type and no Content-Encoding
   assert.deepEqual(response.body, worldBytes);
 });
 
-test('a glTF binary comes as it is on disk, typed model/gltf-binary, with no texture beside it', async () => {
+test('a glTF binary comes as it is on disk, typed model/gltf-binary, with three.js and no texture or X_ITE beside it', async () => {
   const glb = path.join(dir, 'atoms.glb');
   const bytes = Buffer.from('glTF\x02\0\0\0 not checked by the server');
   fs.writeFileSync(glb, bytes);
@@ -79,8 +79,13 @@ test('a glTF binary comes as it is on disk, typed model/gltf-binary, with no tex
     assert.equal(response.headers['content-type'], 'model/gltf-binary');
     assert.equal(response.headers['content-encoding'], undefined);
     assert.deepEqual(response.body, bytes);
-    for (const page of ['/glb-check.js', '/sizes.js']) assert.equal((await get(glbServer.origin, page)).status, 200, page);
-    assert.equal((await get(glbServer.origin, '/textures/carbon.png')).status, 404);
+    const rows = [
+      ...['/glb-check.js', '/sizes.js', '/glb-view.js', '/three/build/three.module.js', '/three/build/three.core.js',
+        '/three/examples/jsm/loaders/GLTFLoader.js', '/three/examples/jsm/controls/OrbitControls.js'].map((page) => [page, 200]),
+      ['/textures/carbon.png', 404], ['/x_ite/x_ite.min.js', 404], ['/three/src/Three.js', 404], ['/three/package.json', 404],
+    ];
+    for (const [page, status] of rows) assert.equal((await get(glbServer.origin, page)).status, status, page);
+    assert.match((await get(glbServer.origin, '/three/build/three.module.js')).headers['content-type'], /^text\/javascript/);
   } finally {
     assert.equal(await glbServer.stop(), 0);
   }
@@ -115,6 +120,8 @@ test('fixed paths answer, everything else is 404', async () => {
     { name: 'page', path: '/?world=x.wrl.gz', status: 200, type: /^text\/html/ },
     { name: 'page script', path: '/view.js', status: 200, type: /^text\/javascript/ },
     { name: 'X_ITE', path: '/x_ite/x_ite.min.js', status: 200, type: /^text\/javascript/ },
+    { name: 'three.js, for a glTF world only', path: '/three/build/three.module.js', status: 404 },
+    { name: 'the glTF view', path: '/glb-view.js', status: 404 },
     { name: 'texture beside the world', path: '/textures/carbon.png', status: 200, type: /^image\/png/ },
     { name: 'no world parameter redirects', path: '/', status: 302 },
     { name: 'other texture name', path: '/textures/other.png', status: 404 },

@@ -23,18 +23,19 @@ export const onPath = (program) => {
   return '';
 };
 
-// Skips unless X_ITE is installed in viewer/node_modules.
+// Skips unless X_ITE and three.js are installed in viewer/node_modules.
 export const requireViewerPackages = () => {
-  if (!fs.existsSync(path.join(viewerDir, 'node_modules', 'x_ite', 'dist', 'x_ite.min.js'))) {
-    skip('viewer/node_modules is missing; run: npm ci --prefix viewer');
+  for (const file of [['x_ite', 'dist', 'x_ite.min.js'], ['three', 'build', 'three.module.js']]) {
+    if (!fs.existsSync(path.join(viewerDir, 'node_modules', ...file))) skip(`viewer/node_modules lacks ${file[0]}; run: npm ci --prefix viewer`);
   }
 };
 
 export const makeTempDir = () => fs.mkdtempSync(path.join(os.tmpdir(), 'molworld-viewer-'));
 
-// Starts viewer/server.mjs on world with a free port; resolves to { url, origin, pid, stop }.
-export const startServer = (world) => new Promise((resolve, reject) => {
-  const child = spawn(process.execPath, [path.join(viewerDir, 'server.mjs'), world, '0'],
+// Starts viewer/server.mjs (or the server.mjs of the viewer folder viewer) on world with a
+// free port; resolves to { url, origin, pid, stop }.
+export const startServer = (world, viewer = viewerDir) => new Promise((resolve, reject) => {
+  const child = spawn(process.execPath, [path.join(viewer, 'server.mjs'), world, '0'],
     { stdio: ['ignore', 'pipe', 'pipe'] });
   let out = '';
   let err = '';

@@ -1,9 +1,10 @@
 // The viewer page in headless Chromium: every display mode of the bundled example, with
-// textures, loads without a console error and shows the molecule's colours, and so do glTF
-// binary worlds; a re-defined DEF name is drawn as VRML means it (a USE takes the nearest DEF
-// before it); a world holding code or reaching outside is refused before X_ITE sees it; the
-// whole molecule comes into view on request; and a world that cannot be shown is an error,
-// never "ready".
+// textures, loads without a console error and shows the molecule's colours (X_ITE), and so do
+// glTF binary worlds (three.js), lit and before the sky as VRML worlds are, and turned, moved
+// and zoomed with the mouse; a re-defined DEF name is drawn as VRML means it (a USE takes the
+// nearest DEF before it); a world holding code or reaching outside is refused before any
+// engine is loaded; the whole molecule comes into view on request, and a glTF camera's view
+// stays whole in a tall window; and a world that cannot be shown is an error, never "ready".
 // usage: node view_test.mjs MOLWORLD [SURF]   (exit 77 = skipped)
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -14,7 +15,7 @@ import {
   convert, countChangedColours, colourClass, decodePng, launchChromium, makeTempDir,
   requireViewerPackages, shapelessWorld, skip, solidPng, sourceDir, startServer, worldText,
 } from './support.mjs';
-import { editGlb, glbChunksOf, glbContainer, kChunkTypes, kThreeAtoms, moleculeGlb } from '../glb/glb_writer.mjs';
+import { editGlb, glbChunksOf, glbContainer, kChunkTypes, kElementColours, kThreeAtoms, moleculeGlb } from '../glb/glb_writer.mjs';
 
 const [molworld, surf] = process.argv.slice(2).map((arg) => (arg ? path.resolve(arg) : ''));
 if (!molworld || !fs.existsSync(molworld)) skip(`molworld is not built: ${molworld}`);
@@ -41,6 +42,9 @@ const saveShot = (name, png) => {
   if (process.env.VIEWER_SHOTS) fs.writeFileSync(path.join(process.env.VIEWER_SHOTS, `${name}.png`), png);
 };
 
+// The files of X_ITE and three.js (and the page's glTF view, which loads three.js).
+const kEngineFile = /^\/(?:x_ite|three)\/|^\/glb-view\.js$/;
+
 let chromium;
 let dir;
 before(async () => {
@@ -52,20 +56,23 @@ after(async () => {
   if (dir) fs.rmSync(dir, { recursive: true, force: true });
 });
 
-// Opens the viewer on world, with query added to its address; waits until the page says how
-// loading went and that it went as expected, runs act(page) if given, and returns the canvas
-// screenshot, the page's state and header text, the answers to texture requests and every
-// console error, page exception and request that left 127.0.0.1.
-const view = async (world, { expect = 'ready', query = '', act } = {}) => {
+// Opens the viewer on world in a window of viewport, with query added to its address; waits
+// until the page says how loading went and that it went as expected, runs act(page) if
+// given, and returns the canvas screenshot, the page's state and header text, the answers to
+// texture requests, the paths of the engines' files asked for, and every console error, page
+// exception and request that left 127.0.0.1.
+const view = async (world, { expect = 'ready', query = '', act, viewport = { width: kWidth, height: kHeight } } = {}) => {
   const server = await startServer(world);
-  const page = await chromium.newPage({ viewport: { width: kWidth, height: kHeight } });
+  const page = await chromium.newPage({ viewport });
   const trouble = [];
   const textures = [];
+  const engineFiles = [];
   page.on('console', (m) => { if (m.type() === 'error') trouble.push(`console.error: ${m.text()}`); });
   page.on('pageerror', (e) => trouble.push(`exception: ${e.message}`));
   page.on('response', (r) => {
     const { pathname } = new URL(r.url());
     if (pathname.startsWith('/textures/')) textures.push(`${path.basename(pathname)} ${r.status()}`);
+    if (kEngineFile.test(pathname)) engineFiles.push(pathname);
   });
   await page.route('**/*', (route) => {
     if (route.request().url().startsWith(`${server.origin}/`)) return route.continue();
@@ -84,10 +91,10 @@ const view = async (world, { expect = 'ready', query = '', act } = {}) => {
       const next = () => (--frames ? requestAnimationFrame(next) : done());
       requestAnimationFrame(next);
     }));
-    const png = await page.locator('x3d-canvas').screenshot();
+    const png = await page.locator('#world').screenshot();
     const header = await page.locator('header').innerText();
     const fitEnabled = await page.locator('#fit').isEnabled();
-    return { png, shot: decodePng(png), state, header, fitEnabled, textures, trouble };
+    return { png, shot: decodePng(png), state, header, fitEnabled, textures, engineFiles, trouble };
   } finally {
     await page.close();
     await server.stop();
@@ -97,7 +104,7 @@ const view = async (world, { expect = 'ready', query = '', act } = {}) => {
 // The backgrounds that the other screenshots are compared with: the frame of a world with
 // one speck behind the camera, so that the page is ready and laid out as for the others (an
 // error's message can take more room in the header). A VRML world has molworld's Background;
-// a glTF binary has none, and X_ITE's own shows.
+// a glTF binary has none, and the page draws the same sky behind it.
 const kSpeckBehind = 'Transform { translation 0 0 1000 children [ Shape { geometry Sphere { radius 0.01 } } ] }\n';
 const backgroundWorld = () => {
   const world = path.join(dir, 'background.wrl');
@@ -153,11 +160,14 @@ test('every display mode of the example, with textures, loads cleanly and shows 
 
 // glTF binary worlds as molworld writes them: carbon, nitrogen and oxygen spheres, on plain
 // nodes sharing one mesh per element or instanced by EXT_mesh_gpu_instancing, and bonds as
-// indexed lines (X_ITE draws no LINES primitive without indices).
+// lines, indexed or not; and spheres in a file with no camera, seen whole.
+const kCross = [-3, 0, 0, 3, 0, 0, 0, -3, 0, 0, 3, 0];
 const kGlbWorlds = [
   { name: 'spheres', glb: () => moleculeGlb({ atoms: kThreeAtoms }), colours: ['grey', 'green', 'red'] },
   { name: 'instanced', glb: () => moleculeGlb({ atoms: kThreeAtoms, instancing: true }), colours: ['grey', 'green', 'red'] },
-  { name: 'lines', glb: () => moleculeGlb({ atoms: [], lines: [-3, 0, 0, 3, 0, 0, 0, -3, 0, 0, 3, 0], lineElement: 'N' }), colours: ['green'] },
+  { name: 'lines', glb: () => moleculeGlb({ atoms: [], lines: kCross, lineElement: 'N' }), colours: ['green'] },
+  { name: 'unindexed-lines', glb: () => moleculeGlb({ atoms: [], lines: kCross, lineElement: 'N', indexedLines: false }), colours: ['green'] },
+  { name: 'no-camera', glb: () => moleculeGlb({ atoms: kThreeAtoms, camera: null }), colours: ['grey', 'green', 'red'] },
 ];
 
 test('glTF binary worlds of spheres, plain or instanced, or of lines load cleanly and show their colours', async () => {
@@ -168,11 +178,114 @@ test('glTF binary worlds of spheres, plain or instanced, or of lines load cleanl
     const shown = await view(world);
     saveShot(`glb-${row.name}`, shown.png);
     assert.deepEqual(shown.trouble, [], `${row.name}: the page complained`);
-    assert.match(shown.header, new RegExp(`${row.name}\\.glb\\s+\\d+\\.\\d kB\\s`), row.name);
+    assert.match(shown.header, new RegExp(`${row.name}\\.glb\\s+\\d+(\\.\\d kB| bytes)\\s`), row.name);
     assert.equal(shown.fitEnabled, true, row.name);
     const counts = countChangedColours(shown.shot, frame);
     for (const colour of row.colours) assert.ok(counts[colour] >= kMinimumPixels, `${row.name}: ${counts[colour]} ${colour} pixels, ${JSON.stringify(counts)}`);
   }));
+});
+
+// For each colour class of shot's pixels: how many, their mean column, and how many lie in
+// its first or last column, corners left out (the page's dark grey shows there when the
+// canvas's edge falls between two pixels).
+const classStats = (shot) => {
+  const stats = {};
+  for (let y = 0; y < shot.height; y++) {
+    for (let x = 0; x < shot.width; x++) {
+      const entry = (stats[colourClass(shot.pixel(x, y))] ??= { pixels: 0, meanX: 0, onSides: 0 });
+      entry.meanX += (x - entry.meanX) / ++entry.pixels;
+      if ((x === 0 || x === shot.width - 1) && y > 0 && y < shot.height - 1) entry.onSides += 1;
+    }
+  }
+  return stats;
+};
+
+const spheresGlb = () => {
+  const world = path.join(dir, 'three-atoms.glb');
+  if (!fs.existsSync(world)) fs.writeFileSync(world, moleculeGlb({ atoms: kThreeAtoms }));
+  return world;
+};
+
+test('a glTF world stands before the VRML worlds\' sky, lit so that an atom facing the camera shows its colour', async () => {
+  const [vrmlSky, glbSky] = [await background(), await glbBackground()];
+  const upperHalf = [];
+  for (let y = 0; y < vrmlSky.height / 2; y += 8) for (let x = 0; x < vrmlSky.width; x += 40) upperHalf.push([x, y]);
+  const furthest = Math.max(...upperHalf.flatMap(([x, y]) => vrmlSky.pixel(x, y).map((c, i) => Math.abs(c - glbSky.pixel(x, y)[i]))));
+  assert.ok(furthest <= 3, `the sky differs by ${furthest} in a channel`);
+  // The nitrogen atom at the origin, seen from its front (about 34 pixels across): its
+  // middle faces the light, above it and near its rim it is darker.
+  const { shot } = await view(spheresGlb());
+  const middle = [shot.width >> 1, shot.height >> 1];
+  const [r, g, b] = shot.pixel(...middle);
+  const [nr, ng, nb] = kElementColours.N;
+  assert.ok(Math.abs(r - nr) <= 12 && Math.abs(g - ng) <= 12 && Math.abs(b - nb) <= 12, `the middle of nitrogen is ${r},${g},${b}, not about ${kElementColours.N}`);
+  for (const [dx, dy] of [[0, -17], [30, 0]]) {
+    const off = shot.pixel(middle[0] + dx, middle[1] + dy);
+    assert.ok(colourClass(off) === 'green' && off[1] < g, `nitrogen at ${dx},${dy} from its middle is ${off}, its middle ${g}`);
+  }
+  assert.ok(shot.pixel(middle[0] + 30, middle[1])[1] < 0.85 * g, 'nitrogen is not shaded towards its rim');
+});
+
+// The three atoms (carbon left, oxygen right) after each mouse gesture on the canvas, from
+// its middle; the canvas is kHeight - header - footer pixels high, and a drag across half
+// its height turns the view half round.
+const kGestures = [
+  {
+    name: 'drag turns',
+    act: async (page, [x, y], height) => {
+      await page.mouse.move(x, y);
+      await page.mouse.down();
+      await page.mouse.move(x + height / 2, y, { steps: 8 });
+      await page.mouse.up();
+    },
+    check: (before, after) => before.red.meanX > before.grey.meanX && after.red.meanX < after.grey.meanX,
+  },
+  {
+    name: 'middle-drag moves',
+    act: async (page, [x, y]) => {
+      await page.mouse.move(x, y);
+      await page.mouse.down({ button: 'middle' });
+      await page.mouse.move(x + 80, y, { steps: 8 });
+      await page.mouse.up({ button: 'middle' });
+    },
+    check: (before, after) => after.green.meanX - before.green.meanX > 40,
+  },
+  {
+    name: 'wheel zooms',
+    act: async (page, [x, y]) => {
+      await page.mouse.move(x, y);
+      await page.mouse.wheel(0, -1000);
+    },
+    check: (before, after) => after.green.pixels > 1.5 * before.green.pixels,
+  },
+];
+
+test('a glTF world turns, moves and zooms with the mouse', async () => {
+  const world = spheresGlb();
+  const before = classStats((await view(world)).shot);
+  await Promise.all(kGestures.map(async (row) => {
+    const shown = await view(world, {
+      act: async (page) => {
+        const box = await page.locator('#world').boundingBox();
+        await row.act(page, [box.x + box.width / 2, box.y + box.height / 2], box.height);
+      },
+    });
+    saveShot(`glb-${row.name.replace(' ', '-')}`, shown.png);
+    assert.deepEqual(shown.trouble, [], row.name);
+    assert.equal(shown.state.state, 'ready', row.name);
+    const after = classStats(shown.shot);
+    assert.ok(row.check(before, after), `${row.name}: before ${JSON.stringify(before)}, after ${JSON.stringify(after)}`);
+  }));
+});
+
+test('a glTF camera that frames its atoms still frames them in a window taller than wide', async () => {
+  const shown = await view(spheresGlb(), { viewport: { width: 260, height: 600 } });
+  saveShot('glb-tall', shown.png);
+  const stats = classStats(shown.shot);
+  for (const colour of ['grey', 'green', 'red']) {
+    assert.ok(stats[colour]?.pixels >= kMinimumPixels, `${colour}: ${JSON.stringify(stats)}`);
+    assert.equal(stats[colour].onSides, 0, `${colour} is cut off by the window's side`);
+  }
 });
 
 // Four spheres on the x axis seen from (0 0 10): a grey DEF C, a USE C, a green DEF C
@@ -260,8 +373,8 @@ test('a world from anywhere but this site is refused before anything is fetched'
   }
 });
 
-// Worlds that would run code in the page or fetch from elsewhere: each, if X_ITE ever read
-// it, would set window.molworldRan or ask for a file outside the server.
+// Worlds that would run code in the page or fetch from elsewhere: each, if X_ITE or three.js
+// ever read it, would set window.molworldRan or ask for a file outside the server.
 const kRun = 'function initialize() { window.molworldRan = true; }';
 const vrml = (text, gzip = false) => (gzip ? zlib.gzipSync(`#VRML V2.0 utf8\n${text}`) : `#VRML V2.0 utf8\n${text}`);
 const kGlb = moleculeGlb({ atoms: kThreeAtoms });
@@ -288,7 +401,7 @@ const kRefusedWorlds = [
     reason: /names a file or address outside it \(\/images\/0\/uri/,
   },
   {
-    // X_ITE reads every JSON chunk of a GLB: a second one would bring in its buffer.
+    // three.js takes the last JSON chunk of a GLB: a second one would bring in its buffer.
     name: 'GLB with a second JSON chunk',
     file: 'second-json.glb',
     bytes: glbContainer([...glbChunksOf(kGlb),
@@ -298,7 +411,7 @@ const kRefusedWorlds = [
   { name: 'VRML named .glb', file: 'vrml.glb', bytes: vrml(`Script { url "javascript: ${kRun}" }\n`), reason: /it is not a glTF binary file/ },
 ];
 
-test('a world holding code or reaching outside the site is refused before X_ITE sees it', async () => {
+test('a world holding code or reaching outside the site is refused before any engine is loaded', async () => {
   await Promise.all(kRefusedWorlds.map(async (row) => {
     const world = path.join(dir, row.file);
     fs.writeFileSync(world, row.bytes);
@@ -306,10 +419,10 @@ test('a world holding code or reaching outside the site is refused before X_ITE 
       expect: 'error',
       act: async (page) => {
         assert.equal(await page.evaluate(() => window.molworldRan), undefined, `${row.name}: the script ran`);
-        const nodes = await page.evaluate(() => X3D.getBrowser(document.querySelector('x3d-canvas')).currentScene.rootNodes.length);
-        assert.equal(nodes, 0, `${row.name}: X_ITE was given the world`);
+        assert.equal(await page.locator('#world > *').count(), 0, `${row.name}: a canvas was made for the world`);
       },
     });
+    assert.deepEqual(shown.engineFiles, [], `${row.name}: an engine was loaded`);
     assert.ok(shown.state.message.startsWith(`Refused ${row.file}: `), `${row.name}: ${shown.state.message}`);
     assert.match(shown.state.message, row.reason, row.name);
     assert.deepEqual(shown.trouble, [], row.name);
@@ -399,9 +512,9 @@ test('a world that cannot be read or holds nothing to show is an error, not read
     { name: 'GLB with no shape', world: write('empty.glb', moleculeGlb({ atoms: [] })), message: /Nothing to show in empty\.glb: it holds no shape/ },
     { name: 'GLB cut short', world: write('cut.glb', kGlb.subarray(0, kGlb.length >> 1)), message: /Refused cut\.glb: it is cut short/ },
     {
-      name: 'GLB X_ITE cannot read',
+      name: 'GLB three.js cannot read',
       world: write('unreadable.glb', editGlb(kGlb, (json) => { json.bufferViews[0].byteOffset = 1e6; })),
-      message: /Cannot show unreadable\.glb: X_ITE cannot read it/,
+      message: /Cannot show unreadable\.glb: three\.js cannot read it: /,
     },
     { name: 'GLB too large', world: hugeGlb, message: /Cannot show huge\.glb: it is 5\.0 GB, more than a glTF binary file can be \(at most 4\.3 GB\)/ },
   ];
@@ -412,10 +525,21 @@ test('a world that cannot be read or holds nothing to show is an error, not read
   }));
 });
 
+test('a glTF world whose WebGL the browser takes away says so, not ready', async () => {
+  const shown = await view(spheresGlb(), {
+    act: async (page) => {
+      await page.evaluate(() => document.querySelector('#world canvas').getContext('webgl2').getExtension('WEBGL_lose_context').loseContext());
+      await page.waitForFunction(() => window.molworldView.state === 'error', null, { timeout: 10000 });
+    },
+  });
+  assert.match(shown.header, /Cannot show three-atoms\.glb: the browser took its WebGL away/);
+  assert.equal(shown.fitEnabled, false);
+});
+
 test('a browser without WebGL is told so, not ready', async () => {
   const noWebgl = await launchChromium(['--disable-webgl']);
   try {
-    for (const world of [backgroundWorld(), glbBackgroundWorld()]) {
+    for (const [world, engine] of [[backgroundWorld(), 'X_ITE'], [glbBackgroundWorld(), 'three\\.js']]) {
       const server = await startServer(world);
       try {
         const page = await noWebgl.newPage();
@@ -423,7 +547,7 @@ test('a browser without WebGL is told so, not ready', async () => {
         await page.waitForFunction(() => window.molworldView?.state, null, { timeout: 30000 });
         const state = await page.evaluate(() => window.molworldView);
         assert.equal(state.state, 'error', world);
-        assert.match(state.message, /X_ITE could not start: this browser gives it no WebGL 2/, world);
+        assert.match(state.message, new RegExp(`${engine} could not start: this browser gives it no WebGL 2`), world);
       } finally {
         await server.stop();
       }
