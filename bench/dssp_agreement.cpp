@@ -36,7 +36,7 @@ std::optional<Agreement> compareWithFileRun(const fs::path& file, const testing:
     return std::nullopt;
   }
   if (lines.empty()) return std::nullopt;
-  std::vector<BackboneResidue> residues = testing::readBackboneWithGemmi(file);
+  std::vector<BackboneResidue> residues = testing::readBackbone(file);
   std::vector<SecondaryCode> ours = assignSecondaryStructure(residues);
   std::map<ResidueKey, int> index;  // -1 for a key that two residues share
   for (std::size_t i = 0; i < residues.size(); ++i) {
@@ -44,11 +44,16 @@ std::optional<Agreement> compareWithFileRun(const fs::path& file, const testing:
     auto [it, added] = index.emplace(ResidueKey{r.chain, r.number, r.insertionCode ? r.insertionCode : ' '}, int(i));
     if (!added) it->second = -1;
   }
+  // mkdssp lists each name of a residue modelled as two (SER in conformer
+  // A, THR in B) apart, where molworld keeps one: such keys are left out.
+  std::map<ResidueKey, int> listed;
+  for (const testing::DsspLine& line : lines) ++listed[{std::string(1, line.chain), line.number, line.insertionCode}];
   std::vector<SecondaryCode> matchedOurs;
   std::vector<std::optional<SecondaryCode>> matchedTheirs;
   for (const testing::DsspLine& line : lines) {
-    auto it = index.find({std::string(1, line.chain), line.number, line.insertionCode});
-    if (it == index.end() || it->second < 0) continue;
+    ResidueKey key{std::string(1, line.chain), line.number, line.insertionCode};
+    auto it = index.find(key);
+    if (it == index.end() || it->second < 0 || listed[key] > 1) continue;
     matchedOurs.push_back(ours[std::size_t(it->second)]);
     matchedTheirs.push_back(line.code);
   }

@@ -20,8 +20,8 @@ struct BaseAtoms {
   // of a pyrimidine).
   std::optional<Vec3> tip;
   // The six-membered ring in ring order (N1 C2 N3 C4 C5 C6), and for a
-  // purine the five-membered ring in ring order (C4 C5 N7 C8 N9), which
-  // shares the C4-C5 edge with it; empty when the atoms are not all there.
+  // purine the three atoms the five-membered ring adds to its C4-C5 edge
+  // (N7 C8 N9); empty when the atoms are not all there.
   std::vector<Vec3> sixRing;
   std::vector<Vec3> fiveRing;
 };

@@ -5,8 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "cartoon/molecule_trace.h"
 #include "support/cartoon_fixtures.h"
-#include "support/cartoon_residues.h"
+#include "support/load_text.h"
 #include "support/mesh_invariants.h"
 #include "support/real_files.h"
 #include "support/test_support.h"
@@ -157,8 +158,8 @@ TEST(Cartoon, NoChainsGiveNoPieces) {
   EXPECT_TRUE(buildCartoon({CartoonChain{}}).positions.empty());
 }
 
-// Real structures read by the test's own column reader: a protein of one
-// chain, four chains with long helices, and a DNA duplex in both base shapes.
+// Real structures as molworld reads them: a protein of one chain, four
+// chains with long helices, and a DNA duplex in both base shapes.
 TEST(Cartoon, RealStructuresGiveSoundPieces) {
   struct Case {
     const char* name;
@@ -182,12 +183,13 @@ TEST(Cartoon, RealStructuresGiveSoundPieces) {
       continue;
     }
     SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.profilePoints) + " points");
-    testing::CartoonResidues input = testing::readCartoonResidues(testing::readFile(file));
+    testing::Loaded loaded = testing::loadFile(file.string());
+    MoleculeTrace input = traceMolecule(loaded.molecule());
     CartoonStyle style;
     style.baseShape = c.shape;
     style.profilePoints = c.profilePoints;
     CartoonMesh mesh = buildCartoon(input.chains, style);
-    expectSoundPieces(mesh, 0, static_cast<int>(input.chainOfKey.size()) - 1);
+    expectSoundPieces(mesh, 0, static_cast<int>(input.residues.size()) - 1);
     EXPECT_EQ(countPieces(mesh, PieceKind::Backbone), c.backbones);
     EXPECT_EQ(countPieces(mesh, PieceKind::BaseStick), c.rods);
     EXPECT_EQ(countPieces(mesh, PieceKind::BaseSlab), c.slabs);

@@ -75,7 +75,7 @@ TEST(HBonds, GridFindsWhatAllPairsFind) {
 
   std::filesystem::path hemoglobin = testing::realPdbFile("4hhb.pdb");
   if (hemoglobin.empty()) GTEST_SKIP() << testing::noRealPdbFile("4hhb.pdb") << ": only the random groups were compared";
-  std::vector<BackboneResidue> residues = testing::readBackboneWithGemmi(hemoglobin);
+  std::vector<BackboneResidue> residues = testing::readBackbone(hemoglobin);
   expectSameAsAllPairs(peptideChain(residues));
 }
 

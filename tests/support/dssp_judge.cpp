@@ -7,13 +7,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <gemmi/gz.hpp>
-#include <gemmi/mmread.hpp>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 
+#include "driver/status.h"
 #include "secondary/dssp.h"
+#include "secondary/model_residues.h"
+#include "support/load_text.h"
 #include "support/real_files.h"
 #include "support/test_support.h"
 
@@ -71,9 +72,9 @@ Prepared prepare(const fs::path& file, const fs::path& scratch, std::size_t maxR
   Prepared p;
   p.verdict.file = file.filename().string();
   try {
-    p.residues = readBackboneWithGemmi(file);
+    p.residues = readBackbone(file);
   } catch (const std::exception& e) {
-    p.verdict.note = std::string("gemmi cannot read it: ") + e.what();
+    p.verdict.note = std::string("molworld cannot read it: ") + e.what();
     p.verdict.failed = true;
     return p;
   }
@@ -117,29 +118,14 @@ std::string findMkdssp() {
   return found.exitCode == 0 ? path : std::string();
 }
 
-std::vector<BackboneResidue> readBackboneWithGemmi(const fs::path& file) {
-  gemmi::Structure st = gemmi::read_structure(gemmi::MaybeGzipped(file.string()), gemmi::CoorFormat::Detect);
-  std::vector<BackboneResidue> residues;
-  if (st.models.empty()) return residues;
-  for (const gemmi::Chain& chain : st.models[0].chains) {
-    for (const gemmi::Residue& res : chain.residues) {
-      BackboneResidue r;
-      r.chain = chain.name;
-      r.number = res.seqid.num.has_value() ? int(res.seqid.num) : 0;
-      r.insertionCode = res.seqid.icode;
-      r.name = res.name;
-      for (const gemmi::Atom& atom : res.atoms) {
-        std::optional<BackbonePoint>* slot = atom.name == "N"    ? &r.n
-                                             : atom.name == "CA" ? &r.ca
-                                             : atom.name == "C"  ? &r.c
-                                             : atom.name == "O"  ? &r.o
-                                                                 : nullptr;
-        if (slot && !*slot) *slot = BackbonePoint{float(atom.pos.x), float(atom.pos.y), float(atom.pos.z)};
-      }
-      residues.push_back(r);
-    }
-  }
-  return residues;
+std::vector<BackboneResidue> readBackbone(const fs::path& file) {
+  Loaded loaded = loadFile(file.string());
+  const Molecule& m = loaded.molecule();
+  // A file of no atom records is no protein; mmCIF that cannot be read says why.
+  bool noAtoms = loaded.status == kInvalidPdb && m.atomCount == 0 && m.refusal().empty();
+  if (loaded.status != 0 && !noAtoms)
+    throw std::runtime_error("status " + std::to_string(loaded.status) + " " + m.refusal());
+  return backboneResidues(m, modelResidues(m));
 }
 
 std::string mkdsspInput(const std::vector<BackboneResidue>& residues) {

@@ -16,10 +16,10 @@ namespace molworld::testing {
 // mkdssp's full path from PATH; empty when it is not installed.
 std::string findMkdssp();
 
-// The residues of the first model of a PDB or mmCIF file (plain or gzip),
-// every chain in file order, as gemmi reads them; of several atoms of one
-// main-chain name the first counts. Throws when gemmi cannot read the file.
-std::vector<BackboneResidue> readBackboneWithGemmi(const std::filesystem::path& file);
+// The polymer residues of the first model of a PDB or mmCIF file (plain or
+// gzip), chain after chain, as molworld reads them (backboneResidues);
+// none for a file without atoms. Throws when molworld cannot read it.
+std::vector<BackboneResidue> readBackbone(const std::filesystem::path& file);
 
 // The mmCIF text mkdssp reads for residues: the main-chain atoms of their
 // complete residues, one asym id per run of a chain, each residue numbered
@@ -63,7 +63,7 @@ Agreement compareCodes(const std::vector<SecondaryCode>& ours,
                        const std::vector<std::optional<SecondaryCode>>& theirs);
 
 // One file's result: the agreement, or in note why it was not judged:
-// no protein or too large to judge here, or a failure (failed: gemmi or
+// no protein or too large to judge here, or a failure (failed: molworld or
 // mkdssp could not read it, mkdssp's answer made no sense).
 struct FileVerdict {
   std::string file;

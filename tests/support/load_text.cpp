@@ -4,14 +4,23 @@
 
 namespace molworld::testing {
 
-Loaded load(const std::string& text) {
+namespace {
+
+template <typename Input>
+Loaded loadFrom(Input input) {
   Loaded loaded;
   loaded.stream = std::make_unique<std::ostringstream>();
   loaded.converter = std::make_unique<Converter>(nullptr, *loaded.stream);
-  loaded.status = loaded.converter->loadPdb(std::make_unique<StringLineSource>(text));
+  loaded.status = loaded.converter->loadPdb(std::move(input));
   loaded.console = loaded.stream->str();
   return loaded;
 }
+
+}  // namespace
+
+Loaded load(const std::string& text) { return loadFrom(std::make_unique<StringLineSource>(text)); }
+
+Loaded loadFile(const std::string& path) { return loadFrom(path); }
 
 Converted convertToText(const std::string& path, int displayMode) {
   Converted converted;

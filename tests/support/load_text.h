@@ -18,6 +18,8 @@ struct Loaded {
 
 // Loads text (PDB or mmCIF) as a file of that content would load.
 Loaded load(const std::string& text);
+// Loads a PDB or mmCIF file (plain or gzip) as the program does.
+Loaded loadFile(const std::string& path);
 
 // A conversion of a file into text, as the program makes it (background on,
 // no texture in the working folder); the converter is kept for its atoms.
