@@ -36,7 +36,7 @@ install(CODE "
   endif()
   set(NPM_DEST \"${MOLWORLD_VIEWER_DIR}/node_modules\")
   set(COPYRIGHT_IN \"${CMAKE_SOURCE_DIR}/cmake/copyright.in\")
-  set(COPYRIGHT_WORK \"${CMAKE_BINARY_DIR}/copyright\")
+  set(COPYRIGHT_WORK \"${CMAKE_BINARY_DIR}/copyright-by-destination\")
   set(COPYRIGHT_DEST \"${CMAKE_INSTALL_DOCDIR}\")")
 install(SCRIPT cmake/install_npm.cmake)
 
