@@ -50,6 +50,19 @@ def synthetic_assembly(source, atoms, path):
         out.write("END\n")
 
 
+def inputs_or_defaults(pdbs, folder):
+    """The inputs given, else 2btv and big88k (made in folder)."""
+    if pdbs:
+        return pdbs
+    here = os.path.dirname(os.path.abspath(__file__))
+    largest = os.path.join(here, "..", "..", "shared", "pdb", "2btv.pdb")
+    if not os.path.exists(largest):
+        sys.exit("../shared/pdb/2btv.pdb is absent: give inputs with --pdb")
+    assembly = os.path.join(folder, "big88k.pdb")
+    synthetic_assembly(largest, 88_512, assembly)
+    return [largest, assembly]
+
+
 def pinned(command, cores):
     return command if cores == "all" else ["taskset", "-c", cores] + command
 
@@ -105,16 +118,8 @@ def main():
     parser.add_argument("--modes", default="1,2,3,4")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
-    here = os.path.dirname(os.path.abspath(__file__))
-    largest = os.path.join(here, "..", "..", "shared", "pdb", "2btv.pdb")
     with tempfile.TemporaryDirectory(prefix="molworld-inputs-") as inputs:
-        pdbs = args.pdb
-        if not pdbs:
-            if not os.path.exists(largest):
-                sys.exit("../shared/pdb/2btv.pdb is absent: give inputs with --pdb")
-            assembly = os.path.join(inputs, "big88k.pdb")
-            synthetic_assembly(largest, 88_512, assembly)
-            pdbs = [largest, assembly]
+        pdbs = inputs_or_defaults(args.pdb, inputs)
         names = {c: (f"{os.cpu_count()} cores" if c == "all" else f"cores {c}") for c in args.cores}
         head = ["input", "mode", "world MB", "pigz -9 -p 1 s"]
         for c in args.cores:

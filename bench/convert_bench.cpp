@@ -29,7 +29,7 @@ const std::string& largestRealFile() {
 std::unique_ptr<Converter> loaded(std::ostream& console) {
   auto converter = std::make_unique<Converter>(nullptr, console);
   converter->loadPdb(std::make_unique<StringLineSource>(largestRealFile()));
-  converter->enableBackground();
+  converter->style.enableBackground();
   return converter;
 }
 
@@ -39,8 +39,8 @@ void Load(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(loaded(console));
 }
 
-// Each iteration gets a freshly loaded molecule: the wireframe writer fills
-// the spare bond slots, so a second pass over the same table would differ.
+// Each iteration gets a freshly loaded molecule, as a run has; the scene is
+// built and written inside the timing.
 void Format(benchmark::State& state) {
   if (largestRealFile().empty()) return state.SkipWithError("../shared/pdb/2btv.pdb is absent");
   std::ostringstream console;
@@ -52,7 +52,9 @@ void Format(benchmark::State& state) {
     CountingSink* counter = sink.get();
     converter->molecule->openOutput(std::move(sink));
     state.ResumeTiming();
-    writeWorld(*converter, static_cast<int>(state.range(0)));
+    const int mode = static_cast<int>(state.range(0));
+    writeWorld(*converter->molecule->output, buildScene(*converter->molecule, converter->style, mode),
+               converter->style);
     converter->molecule->output->finish();
     bytes = counter->bytes;
   }

@@ -81,7 +81,7 @@ std::size_t libdeflateSize(const std::string& text, int level) {
 std::string worldText(const fs::path& pdb, int mode) {
   std::ostringstream console;
   Converter converter(pdb.c_str(), console);
-  converter.enableBackground();
+  converter.style.enableBackground();
   auto sink = std::make_unique<StringSink>();
   StringSink& text = *sink;
   converter.convert(std::move(sink), mode);

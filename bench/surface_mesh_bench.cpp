@@ -7,9 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 
-#include "surface/surface_mesh.h"
+#include "scene/surface_groups.h"
+#include "surface/triangle_reader.h"
+#include "vrml/face_sets.h"
 
 namespace molworld {
 namespace {
@@ -47,21 +48,18 @@ const std::filesystem::path& triangleFile(int records) {
 
 void BM_WriteSurfaceMesh(benchmark::State& state) {
   const auto& path = triangleFile(static_cast<int>(state.range(0)));
-  std::ostringstream console;
   for (auto _ : state) {
-    Converter converter(nullptr, console);
-    auto sink = std::make_unique<CountingSink>();
-    CountingSink* counted = sink.get();
-    converter.molecule->openOutput(std::move(sink));
-    SurfaceGroupTable groups = surfaceGroups(converter);
+    Style style;
+    CountingSink counted;
+    SurfaceGroupTable groups = surfaceGroups(style);
     for (std::size_t g = 0; g < groups.size(); ++g) {
       groups[g].firstIndex = static_cast<std::int32_t>(std::min<std::size_t>(g, 3) * 1000);
       groups[g].endIndex = static_cast<std::int32_t>(std::min<std::size_t>(g + 1, 3) * 1000);
     }
     auto reader = TriangleReader::open(path);
-    writeSurfaceMesh(converter, groups, *reader, path);
-    converter.molecule->output->finish();
-    benchmark::DoNotOptimize(counted->bytes);
+    writeSurfaceMesh(counted, groups, *reader);
+    counted.finish();
+    benchmark::DoNotOptimize(counted.bytes);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(std::filesystem::file_size(path)));

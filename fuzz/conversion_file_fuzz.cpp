@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ConversionStatus status;
   {
     Converter converter(input.c_str(), fuzz::nullConsole());
-    converter.enableBackground();
+    converter.style.enableBackground();
     converter.convert(output.string(), mode, "w9");
     status = converter.status;
     // A plain text that happens to open like gzip is read (and refused) as gzip.

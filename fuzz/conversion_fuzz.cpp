@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
 
   Converter converter(nullptr, fuzz::nullConsole());
-  converter.enableBackground();
+  converter.style.enableBackground();
   converter.status = converter.loadPdb(std::make_unique<StringLineSource>(std::move(text)));
   auto sink = std::make_unique<StringSink>();
   StringSink& world = *sink;

@@ -4,16 +4,22 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <new>
 #include <optional>
 #include <ostream>
 
 #include "driver/status.h"
-#include "driver/stop_signals.h"
+#include "driver/version.h"
+#include "gltf/glb_writer.h"
+#include "output/file_sink.h"
 #include "output/gzip_sink.h"
+#include "output/output_target.h"
 #include "output/staged_file.h"
+#include "process/stop_signals.h"
+#include "scene/scene.h"
+#include "stl/stl_writer.h"
+#include "surface/surface.h"
 #include "surface/surface_input.h"
 #include "surface/surface_program.h"
 #include "surface/triangle_reader.h"
@@ -23,6 +29,8 @@ namespace molworld {
 namespace {
 
 namespace fs = std::filesystem;
+
+constexpr const char* kSurfError = "Surf error.\n";
 
 struct FileId {
   dev_t device;
@@ -141,9 +149,20 @@ void Converter::dropAtoms() {
   m.secondaryStructure.clear();
 }
 
+// Each format its own sink: gzip for VRML, the bytes as they stand for GLB
+// and STL.
 int Converter::convert(const std::string& outputPath, int displayMode, const char* openMode) {
+  format_ = outputFormatOf(outputPath);
+  if (!formatHolds(format_, displayMode)) {
+    status = kModeNotInFormat;
+    return 0;
+  }
   if (outputOverwritesNeededFile(outputPath, displayMode)) {
     status = kOutputTrouble;
+    return 0;
+  }
+  if (format_ != OutputFormat::Vrml) {
+    convert(outputPath, displayMode, [](int fd) -> std::unique_ptr<OutputSink> { return FileSink::adopt(fd); });
     return 0;
   }
   if (openMode == nullptr || openMode[0] != 'w') {  // an append keeps what is there: in place
@@ -194,33 +213,90 @@ bool Converter::outputOverwritesNeededFile(const std::string& outputPath, int di
   return displayMode == Surface && (needs(kSurfaceInputName) || needs(kTriangleFileName));
 }
 
-int Converter::convert(std::unique_ptr<OutputSink> sink, int displayMode) {
+// A mode the format cannot hold gets the sink all the same, empty.
+int Converter::convert(std::unique_ptr<OutputSink> sink, int displayMode, OutputFormat format) {
+  format_ = format;
   molecule->openOutput(std::move(sink));
+  if (!formatHolds(format_, displayMode)) {
+    status = kModeNotInFormat;
+    return 0;
+  }
   writeOpenedOutput(displayMode);
   return 0;
 }
 
 bool Converter::writeOpenedOutput(int displayMode) {
   if (molecule->status == kOutputTrouble) status = kOutputTrouble;
-  // A writer that runs out of memory stops there; the stream is still
-  // completed, the conversion says why it stopped, and convert() drops it.
+  // A VRML writer that runs out of memory stops there; the file still gets
+  // what was written, completed, and the conversion says why it stopped. A
+  // binary file cut short is no file at all: it is not whole.
+  OutputSink& output = *molecule->output;
+  bool whole = true;
   try {
-    writeWorld(*this, displayMode);
+    whole = writeScene(output, displayMode);
   } catch (const std::bad_alloc&) {
     status = kNoMemory;
+    whole = format_ == OutputFormat::Vrml;
   }
   // The file is complete only once the gzip stream is closed: a write or
   // close error there is a failed conversion, not a truncated success.
-  OutputSink& output = *molecule->output;
-  if (output.finish() && molecule->status != kOutputTrouble) return true;
-  status = output.outOfMemory() ? kNoMemory : kOutputTrouble;
+  bool finished = output.finish();
+  if (finished && whole && molecule->status != kOutputTrouble) return true;
+  if (!finished || molecule->status == kOutputTrouble) status = output.outOfMemory() ? kNoMemory : kOutputTrouble;
   return false;
 }
 
-const char* Converter::readablePath(const char* path) {
-  if (path == nullptr) return nullptr;
-  std::ifstream file(path);
-  return file.is_open() ? path : nullptr;
+// Shapes that do not fit in memory leave the frame alone, with the memory
+// error: the camera needs nothing more.
+bool Converter::writeScene(OutputSink& out, int displayMode) {
+  Scene scene;
+  try {
+    scene = buildScene(*molecule, style, displayMode);
+  } catch (const std::bad_alloc&) {
+    status = kNoMemory;
+    scene = buildScene(*molecule, style, 0);
+  }
+  std::unique_ptr<SurfaceExchange> surface;
+  if (displayMode == Surface) {
+    // Our lines come out before anything this step or surf prints on standard error.
+    console << std::flush;
+    surface = std::make_unique<SurfaceExchange>(*molecule, style, std::cerr);
+    if (surface->outcome() == SurfaceOutcome::NoTriangles) console << kSurfError;
+    if (surface->outcome() == SurfaceOutcome::Triangles)
+      scene.surface = surface.get();
+    else
+      failSurface();
+  }
+  if (!encodeScene(out, scene)) {
+    status = kOutputTrouble;
+    return false;
+  }
+  if (scene.surface != nullptr && !surface->whole()) failSurface();
+  return true;
+}
+
+bool Converter::encodeScene(OutputSink& out, const Scene& scene) const {
+  const std::string generator = std::string("molworld ") + kVersion;
+  switch (format_) {
+    case OutputFormat::Glb: {
+      GlbOptions options;
+      if (millimetresPerAngstrom > 0) options.metresPerAngstrom = millimetresPerAngstrom / 1000;
+      options.generator = generator;
+      return writeGlbWorld(out, scene, options);
+    }
+    case OutputFormat::Stl: {
+      StlOptions options;
+      if (millimetresPerAngstrom > 0) options.millimetresPerAngstrom = millimetresPerAngstrom;
+      return writeStlWorld(out, scene, options);
+    }
+    case OutputFormat::Vrml: break;
+  }
+  writeWorld(out, scene, style);
+  return true;
+}
+
+void Converter::failSurface() {
+  if (status == 0) status = kSurfaceTrouble;
 }
 
 }  // namespace molworld

@@ -4,7 +4,7 @@
 
 namespace molworld {
 
-// The DisplayMode (vrml/world.h) that word names: what atoi reads, when that
+// The DisplayMode (scene/display_mode.h) that word names: what atoi reads, when that
 // is 1 to 4 ("2x" is 2, " 3" is 3), else the mode's name in any case
 // (spacefill, ballandstick, wireframe, surface). None for anything else;
 // never the frame-only world.

@@ -7,13 +7,15 @@
 #include <ostream>
 #include <string_view>
 
+#include "driver/command_line.h"
 #include "driver/converter.h"
 #include "driver/display_mode.h"
+#include "driver/output_format.h"
 #include "driver/status.h"
-#include "driver/stop_signals.h"
 #include "driver/version.h"
 #include "output/output_target.h"
-#include "vrml/world.h"
+#include "process/stop_signals.h"
+#include "scene/display_mode.h"
 
 namespace molworld {
 namespace {
@@ -36,18 +38,21 @@ constexpr const char* kFirstContact = "molworld-bugs@example.org";
 constexpr const char* kSecondContact = "https://example.org/molworld/issues";
 
 // Texture images probed in the working directory, in this order.
-void probeTextures(Converter& converter) {
-  converter.setCarbonTexture("textures/carbon.png");
-  converter.setNitrogenTexture("textures/nitrogen.png");
-  converter.setHydrogenTexture("textures/hydrogen.png");
-  converter.setPhosphateTexture("textures/phosphate.png");
-  converter.setSulfurTexture("textures/sulfur.png");
-  converter.setOxygenTexture("textures/oxygen.png");
-  converter.setNbondTexture("textures/nbond.png");
-  converter.setCbondTexture("textures/cbond.png");
-  converter.setHbondTexture("textures/hbond.png");
-  converter.setSbondTexture("textures/sbond.png");
+void probeTextures(Style& style) {
+  style.setCarbonTexture("textures/carbon.png");
+  style.setNitrogenTexture("textures/nitrogen.png");
+  style.setHydrogenTexture("textures/hydrogen.png");
+  style.setPhosphateTexture("textures/phosphate.png");
+  style.setSulfurTexture("textures/sulfur.png");
+  style.setOxygenTexture("textures/oxygen.png");
+  style.setNbondTexture("textures/nbond.png");
+  style.setCbondTexture("textures/cbond.png");
+  style.setHbondTexture("textures/hbond.png");
+  style.setSbondTexture("textures/sbond.png");
 }
+
+constexpr const char* kScaleOnlyForBinary =
+    "ERROR: --scale sizes .glb and .stl worlds; a VRML world is in angstroms.";
 
 // True when `word` is the one argument: --help, -h and --version are requests
 // only alone; with more arguments they are plain arguments of a conversion.
@@ -87,25 +92,35 @@ int runMolworld(int argc, const char* const* argv, std::ostream& out, std::ostre
     out << "molworld " << kVersion << '\n' << std::flush;
     return 0;
   }
+  CommandLine line = parseCommandLine(argc, argv);
+  const bool toStandardOutput = line.arguments.size() >= 3 && namesStandardOutput(line.arguments[1]);
   // A world on standard output has it to itself: the console goes to errors.
-  std::ostream& console = argc > 3 && namesStandardOutput(argv[2]) ? errors : out;
+  std::ostream& console = toStandardOutput ? errors : out;
   console << kBannerHead << kVersion << kBannerTail;
-  if (argc <= 3) {
+  if (line.error.empty() && line.arguments.size() < 3) {
     console << kUsageHead << (argc > 0 ? argv[0] : "") << kUsageTail << std::flush;
     return onlyArgument(argc, argv, "--help") || onlyArgument(argc, argv, "-h") ? 0 : 1;
   }
+  if (line.error.empty() && line.millimetresPerAngstrom > 0 &&
+      outputFormatOf(line.arguments[1]) == OutputFormat::Vrml)
+    line.error = kScaleOnlyForBinary;
+  if (!line.error.empty()) {
+    console << line.error << std::endl;
+    return 2;
+  }
   // An unknown mode is refused before anything is read or written.
-  const std::optional<int> displayMode = parseDisplayMode(argv[3]);
+  const std::optional<int> displayMode = parseDisplayMode(line.arguments[2].c_str());
   if (!displayMode) return finish(console, kUnknownMode);
   // A world for a standard output that was closed would go nowhere.
-  if (!outputOpen && namesStandardOutput(argv[2])) return finish(console, kOutputTrouble);
+  if (!outputOpen && toStandardOutput) return finish(console, kOutputTrouble);
   installStopHandlers();
   ConversionStatus status;
   {
-    Converter converter(argv[1], console, drawsBonds(*displayMode));
-    converter.enableBackground();
-    probeTextures(converter);
-    converter.convert(argv[2], *displayMode, "w9");
+    Converter converter(line.arguments[0].c_str(), console, drawsBonds(*displayMode));
+    converter.style.enableBackground();
+    probeTextures(converter.style);
+    converter.millimetresPerAngstrom = line.millimetresPerAngstrom;
+    converter.convert(line.arguments[1], *displayMode, "w9");
     status = converter.status;
   }
   return finish(console, status);

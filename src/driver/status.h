@@ -11,6 +11,7 @@ constexpr ConversionStatus kUnknownMode = -3;
 constexpr ConversionStatus kInputTrouble = -4;
 constexpr ConversionStatus kOutputTrouble = -5;
 constexpr ConversionStatus kSurfaceTrouble = -6;
+constexpr ConversionStatus kModeNotInFormat = -7;
 constexpr ConversionStatus kNoMemory = -10;
 
 // The one result line of a status; unknown values read as success.

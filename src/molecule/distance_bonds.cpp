@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "molecule/bond_grid.h"
+#include "molecule/classic_elements.h"
 #include "molecule/element.h"
 
 namespace molworld {
@@ -241,23 +242,12 @@ void searchNearCrowds(const BondGrid& grid, const std::vector<bool>& nearCrowd,
 
 }  // namespace
 
+// The six classic letters keep the radii of their table (hydrogen none:
+// it never bonds by distance); every other element its covalent radius when
+// it bonds by distance at all.
 float bondRadius(const Atom& atom) {
-  switch (atom.element()) {
-    case 'C':
-      return 0.91f;
-    case 'N':
-      return 0.75f;
-    case 'O':
-      return 0.65f;
-    case 'P':
-      return 1.23f;
-    case 'S':
-      return 1.09f;
-    case 'H':
-      return 0;
-    default:
-      break;
-  }
+  int classic = classicElementOf(atom.element());
+  if (classic != kNoClassicElement) return kClassicElements[classic].bondRadius;
   const ElementData& element = elementData(atom.atomicNumber);
   return element.bondsByDistance ? element.covalentRadius : 0;
 }

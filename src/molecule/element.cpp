@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "molecule/classic_elements.h"
+
 namespace molworld {
 namespace {
 
@@ -157,8 +159,6 @@ std::uint8_t numberOfSymbol(std::string_view symbol) {
   return first >= 0 && second > 0 ? kNumberOfSymbol[std::size_t(first * 27 + second)] : 0;
 }
 
-constexpr std::string_view kDrawnLetters = "CNOHPS";
-
 }  // namespace
 
 const ElementData& elementData(int atomicNumber) {
@@ -170,8 +170,8 @@ bool isElementSymbol(std::string_view symbol) { return numberOfSymbol(symbol) !=
 char elementLetter(std::string_view symbol, char column14) {
   if (!isElementSymbol(symbol)) return column14;
   if (symbol == " D") return 'H';
-  if (symbol[0] == ' ' && kDrawnLetters.find(symbol[1]) != std::string_view::npos) return symbol[1];
-  if (column14 != '\0' && kDrawnLetters.find(column14) != std::string_view::npos)
+  if (symbol[0] == ' ' && classicElementOf(symbol[1]) != kNoClassicElement) return symbol[1];
+  if (classicElementOf(column14) != kNoClassicElement)
     return static_cast<char>(column14 - 'A' + 'a');
   return column14;
 }

@@ -1,7 +1,6 @@
 #include "output/block_deflater.h"
 
 #include <libdeflate.h>
-#include <sched.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -12,31 +11,11 @@
 
 #include "output/deflate_join.h"
 #include "output/gzip_format.h"
+#include "process/cores.h"
+#include "process/parallel.h"
 
 namespace molworld {
 namespace {
-
-// The cores this process may run on: a job given two cores by taskset or a
-// batch scheduler gets two workers, not one per core of the machine.
-unsigned usableCores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
-
-// A worker needs little stack: its large buffers are on the heap. The
-// usual 8 MiB reservation per thread would spend a tight address space
-// (ulimit -v) on nothing.
-constexpr std::size_t kWorkerStack = 256 * 1024;
-
-bool startThread(pthread_t& thread, void* (*body)(void*), void* argument) {
-  pthread_attr_t attributes;
-  if (pthread_attr_init(&attributes) != 0) return false;
-  bool started = pthread_attr_setstacksize(&attributes, kWorkerStack) == 0 &&
-                 pthread_create(&thread, &attributes, body, argument) == 0;
-  pthread_attr_destroy(&attributes);
-  return started;
-}
 
 // Room for any block compressed by any level, and for the joint.
 std::size_t outputCapacity() {

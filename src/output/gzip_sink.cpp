@@ -10,6 +10,7 @@
 
 #include "output/gzip_format.h"
 #include "output/world_levels.h"
+#include "output/write_all.h"
 
 namespace molworld {
 namespace {
@@ -178,14 +179,6 @@ bool GzipSink::writeStream(std::string_view text) {
   return true;
 }
 
-bool GzipSink::writeFd(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
+bool GzipSink::writeFd(std::string_view bytes) { return writeAll(fd_, bytes); }
 
 }  // namespace molworld

@@ -1,5 +1,7 @@
 #include "output/output_sink.h"
 
+#include <algorithm>
+
 #include "output/number_format.h"
 
 namespace molworld {
@@ -7,6 +9,13 @@ namespace molworld {
 void OutputSink::write(std::string_view text) {
   buffer_.append(text);
   flushIfFull();
+}
+
+void OutputSink::writeBytes(const void* data, std::size_t length) {
+  constexpr std::size_t kPiece = 1 << 16;
+  const char* bytes = static_cast<const char*>(data);
+  for (std::size_t at = 0; at < length; at += kPiece)
+    write(std::string_view(bytes + at, std::min(kPiece, length - at)));
 }
 
 void OutputSink::print(std::string_view format, std::initializer_list<FormatArg> args) {

@@ -38,6 +38,9 @@ class OutputSink {
   // it is), %% (a percent sign). The same bytes as printf would give.
   void print(std::string_view format, std::initializer_list<FormatArg> args);
 
+  // Appends length bytes as they lie in memory, for binary formats.
+  void writeBytes(const void* data, std::size_t length);
+
   // Direct access for writers that format numbers in bulk; flushed as needed.
   std::string& buffer() { return buffer_; }
   void flushIfFull();

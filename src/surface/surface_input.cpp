@@ -7,27 +7,17 @@
 #include <cerrno>
 #include <string>
 
+#include "molecule/classic_elements.h"
 #include "output/number_format.h"
+#include "output/write_all.h"
 
 namespace molworld {
 namespace {
 
 constexpr std::size_t kWriteSize = 1 << 20;
 
-// Writes all of text to fd; false on any error.
-bool writeAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // "12 0.91 12.345 -3.2 0.5\n": index, radius, x, y, z (%d and four %g).
-void appendSphere(std::string& out, std::int32_t index, double radius, const Atom& atom) {
+void appendSphere(std::string& out, std::int32_t index, float radius, const Atom& atom) {
   appendInteger(out, index);
   out.push_back(' ');
   appendGeneral(out, radius);
@@ -65,9 +55,10 @@ bool writeSurfaceInput(const Molecule& molecule, SurfaceGroupTable& groups,
   std::int32_t index = 0;
   for (SurfaceGroup& group : groups) {
     group.firstIndex = index;
+    const float radius = kClassicElements[group.element].sphereRadius;
     for (std::int32_t i = 0; i < molecule.atomCount; ++i) {
       if (molecule.atoms[i].element() != group.letter) continue;
-      appendSphere(text, index++, group.surfaceRadius, molecule.atoms[i]);
+      appendSphere(text, index++, radius, molecule.atoms[i]);
       if (text.size() >= kWriteSize) {
         ok = ok && writeAll(fd, text);
         text.clear();

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "molecule/molecule.h"
-#include "surface/surface_group.h"
+#include "scene/surface_groups.h"
 
 namespace molworld {
 

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <ostream>
 
-#include "driver/stop_signals.h"
+#include "process/stop_signals.h"
 #include "surface/surface_input.h"
 
 namespace molworld {

@@ -40,7 +40,7 @@ SurfaceProgramChoice chooseSurfaceProgram();
 
 // Runs "surf -W 1 tmp4surf" (chooseSurfaceProgram() as the program, with
 // one line on errors when ./surf was passed over) with no shell between, in a process group of its own, so that a stop signal ends
-// all of it (driver/stop_signals.h); should molworld be killed outright,
+// all of it (process/stop_signals.h); should molworld be killed outright,
 // surf gets SIGTERM. Everything it writes to standard output is discarded;
 // its standard error stays ours. Returns once it has ended. Its exit code
 // is not examined; death by a signal is told apart, also as a wrapper

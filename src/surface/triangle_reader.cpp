@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace molworld {
@@ -15,6 +16,34 @@ namespace {
 
 // The white space of scanf in the C locale.
 bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Powers of ten that a float holds exactly (5^10 < 2^24).
+constexpr float kExactTens[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr std::uint32_t kExactMantissa = 1u << 24;
+
+// The plain decimals that surf writes ("218.1315", "-0.5208"), without a
+// sign: digits with at most one point, ten digits after it at most, whose
+// digits make a whole number m that a float holds exactly. Then m / 10^k,
+// both exact, rounds once, as strtof's correct rounding does. False for
+// anything else: from_chars decides those.
+bool parsePlainDecimal(const char* p, const char* end, float& value) {
+  std::uint32_t digits = 0;
+  int afterPoint = -1, count = 0;
+  for (; p != end; ++p) {
+    if (*p == '.' && afterPoint < 0) {
+      afterPoint = 0;
+      continue;
+    }
+    unsigned digit = static_cast<unsigned char>(*p) - '0';
+    if (digit > 9 || digits >= kExactMantissa / 10 + 1) return false;
+    digits = digits * 10 + digit;
+    ++count;
+    if (afterPoint >= 0) ++afterPoint;
+  }
+  if (count == 0 || digits > kExactMantissa || afterPoint >= int(std::size(kExactTens))) return false;
+  value = static_cast<float>(digits) / kExactTens[afterPoint < 0 ? 0 : afterPoint];
+  return true;
+}
 
 }  // namespace
 
@@ -33,6 +62,10 @@ bool parseTriangleReal(std::string_view token, float& value) {
   bool negative = p != end && *p == '-';
   if (p != end && (*p == '+' || *p == '-')) ++p;
   if (p == end || *p == '+' || *p == '-') return false;
+  if (parsePlainDecimal(p, end, value)) {
+    if (negative) value = -value;
+    return true;
+  }
   bool hex = end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
   // from_chars would take a sign, inf or nan after the 0x as well: strtof
   // reads such a token as 0 followed by letters, no number as a whole.
@@ -56,10 +89,17 @@ std::unique_ptr<TriangleReader> TriangleReader::open(const std::filesystem::path
   // surf leaves a file of its own making: a link in its place is not read.
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return nullptr;
-  return std::unique_ptr<TriangleReader>(new TriangleReader(fd, blockSize < 1 ? 1 : blockSize));
+  return std::unique_ptr<TriangleReader>(new TriangleReader(fd, path, blockSize < 1 ? 1 : blockSize));
 }
 
-TriangleReader::TriangleReader(int fd, std::size_t blockSize) : fd_(fd), block_(blockSize) {}
+TriangleReader::TriangleReader(int fd, std::filesystem::path path, std::size_t blockSize)
+    : fd_(fd), path_(std::move(path)), block_(blockSize) {}
+
+std::unique_ptr<TriangleRecords> TriangleReader::readAgainFrom(std::uint64_t offset) const {
+  std::unique_ptr<TriangleReader> again = open(path_, block_.size());
+  if (again && !again->seek(offset)) again.reset();
+  return again;
+}
 
 TriangleReader::~TriangleReader() { ::close(fd_); }
 

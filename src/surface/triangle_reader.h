@@ -16,47 +16,45 @@
 #include <string_view>
 #include <vector>
 
+#include "scene/triangle_records.h"
+
 namespace molworld {
 
 constexpr const char* kTriangleFileName = "tmp4surf.tri";
 constexpr std::size_t kTriangleBlockSize = 1 << 20;
 
-// The 18 reals of one record: per corner x, y, z, nx, ny, nz.
-constexpr int kCornerValues = 6;
-constexpr int kRecordReals = 3 * kCornerValues;
-using TriangleCorners = float[kRecordReals];
-
-class TriangleReader {
+class TriangleReader : public TriangleRecords {
  public:
   // A reader at the start of the file; none when it cannot be opened or is
   // a symbolic link. A
   // smaller block (tests) moves the block edges into small files.
   static std::unique_ptr<TriangleReader> open(const std::filesystem::path& path,
                                               std::size_t blockSize = kTriangleBlockSize);
-  ~TriangleReader();
-  TriangleReader(const TriangleReader&) = delete;
-  TriangleReader& operator=(const TriangleReader&) = delete;
+  ~TriangleReader() override;
 
   // Moves to a byte offset that an earlier reading gave by recordOffset();
   // false on an error.
   bool seek(std::uint64_t offset);
   // Reads the next atom index; false at the end of the file or when the
   // next token is not a 32-bit integer.
-  bool readIndex(std::int32_t& index);
+  bool readIndex(std::int32_t& index) override;
   // The byte offset where the atom index read last began.
-  std::uint64_t recordOffset() const { return recordOffset_; }
+  std::uint64_t recordOffset() const override { return recordOffset_; }
   // Reads the 18 reals after an atom index; false when the record is cut
   // short or one of them is not a number (values then undefined).
-  bool readCorners(TriangleCorners& values);
+  bool readCorners(TriangleCorners& values) override;
   // True when a read of the file failed (rather than reaching its end).
-  bool failed() const { return failed_; }
+  bool failed() const override { return failed_; }
+  // The file opened again by its path, at offset; none when that fails.
+  std::unique_ptr<TriangleRecords> readAgainFrom(std::uint64_t offset) const override;
 
  private:
-  TriangleReader(int fd, std::size_t blockSize);
+  TriangleReader(int fd, std::filesystem::path path, std::size_t blockSize);
   bool nextToken(std::string_view& token);
   bool refill();
 
   int fd_;
+  std::filesystem::path path_;
   std::vector<char> block_;
   std::size_t begin_ = 0, end_ = 0;  // unread bytes of block_
   std::uint64_t blockOffset_ = 0;    // file offset of block_[0]

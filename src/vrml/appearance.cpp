@@ -15,12 +15,12 @@ constexpr const char* kAppearanceTail = "\t\t\t\t}\n\t\t\t}\n";
 
 }  // namespace
 
-void writeAppearance(OutputSink& out, const char* texture, float red, float green, float blue) {
+void writeAppearance(OutputSink& out, const Appearance& appearance) {
   out.write(kAppearanceHead);
-  if (texture != nullptr)
-    out.print(kTexture, {texture});
+  if (appearance.texture != nullptr)
+    out.print(kTexture, {appearance.texture});
   else
-    out.print(kMaterial, {red, green, blue});
+    out.print(kMaterial, {appearance.color.red, appearance.color.green, appearance.color.blue});
   out.write(kAppearanceTail);
 }
 

@@ -1,19 +1,28 @@
 #pragma once
 // Bonds drawn as open cylinders between two atom centres.
-#include <cstdint>
-
 #include "output/output_sink.h"
+#include "scene/cylinders.h"
 
 namespace molworld {
 
-class Converter;
+// What one document remembers of its cylinders: the height of the last
+// shape named BOND, and whether there is one yet.
+struct BondShapeMemory {
+  float lastBondHeight = 0;
+  bool bondShapeDefined = false;
+};
 
-// Writes one top-level Transform holding a cylinder from atom a to atom b
-// (both valid table indices). The cylinder reuses the last shape named BOND
-// when its height is within 0.75 of the new one, unless forceNewShape; a new
-// shape is named BOND (and its height remembered in lastBondHeight) only
-// when defineShape. Never changes the atom table.
-void writeBondCylinder(Converter& converter, OutputSink& out, std::int32_t a, std::int32_t b,
-                       float red, float green, float blue, bool forceNewShape, bool defineShape);
+// Writes one top-level Transform holding the cylinder in the look and
+// radius of its kind. It reuses the last
+// shape named BOND when its height is within 0.75 of the new one, unless
+// forceNewShape; a new shape is named BOND (and its height remembered)
+// only when defineShape. A reused shape keeps the height and look of the
+// bond that defined it.
+void writeBondCylinder(BondShapeMemory& memory, OutputSink& out, const PlacedCylinder& cylinder,
+                       const CylinderKind& kind, bool forceNewShape, bool defineShape);
+
+// Writes every cylinder of the set in order, as BALLANDSTICK does: each
+// may reuse the shape before it, and every new one is named BOND.
+void writeBondCylinders(OutputSink& out, const CylinderSet& cylinders);
 
 }  // namespace molworld

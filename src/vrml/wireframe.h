@@ -1,19 +1,16 @@
 #pragma once
-// WIREFRAME: bonds as coloured line segments, in nine line sets (six by
-// element letter, three by CONECT bond kind).
+// WIREFRAME: the line sets as coloured IndexedLineSets.
+#include "output/output_sink.h"
+#include "scene/line_sets.h"
+
 namespace molworld {
 
-class Converter;
-class OutputSink;
-
-// Writes one Shape per non-empty line set into the molecule's output, in
-// line-set order. Fills the atoms' spare bond group and uses wireIndex;
-// never changes the conversion status and never reads a slot that names no
-// atom of the table.
-void writeWireframe(Converter& converter);
+// Writes one Shape per non-empty line set, in line-set order; each set's
+// points are numbered from 0. Writes nothing for an empty set.
+void writeWireframe(OutputSink& out, const LineSets& lineSets);
 
 // Writes the opening of one line-set Shape in the given emissive colour, up
 // to and including "point [". Writes nothing else.
-void writeLineSetHead(OutputSink& out, float red, float green, float blue);
+void writeLineSetHead(OutputSink& out, const Rgb& color);
 
 }  // namespace molworld

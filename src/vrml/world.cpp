@@ -1,10 +1,8 @@
 #include "vrml/world.h"
 
-#include "driver/converter.h"
-#include "molecule/viewpoint.h"
-#include "surface/surface.h"
-#include "vrml/ball_and_stick.h"
-#include "vrml/spacefill.h"
+#include "vrml/cylinders.h"
+#include "vrml/face_sets.h"
+#include "vrml/spheres.h"
 #include "vrml/wireframe.h"
 
 namespace molworld {
@@ -32,11 +30,10 @@ constexpr const char* kGroundColor = "\tgroundColor [ %f %f %f, %f %f %f, %f %f 
 constexpr const char* kGroundAngle = "\tgroundAngle [ %f, %f ]";
 constexpr const char* kBackgroundTail = "}\n";
 
-void writeViewpoint(OutputSink& out, const Molecule& m) {
+void writeViewpoint(OutputSink& out, const Camera& camera) {
   out.write(kHeader);
   out.write(kViewpointHead);
-  ViewPosition at = viewpointPosition(m.box());
-  out.print(kViewpointPosition, {at.x, at.y, at.z});
+  out.print(kViewpointPosition, {camera.position.x, camera.position.y, camera.position.z});
   out.write(kViewpointTail);
 }
 
@@ -44,50 +41,39 @@ void writeUrl(OutputSink& out, const char* format, const char* url) {
   if (url != nullptr) out.print(format, {url});
 }
 
-void writeBackground(OutputSink& out, const Converter& c) {
+void writeBackground(OutputSink& out, const Style& style) {
   out.write(kBackgroundHead);
-  writeUrl(out, kTopUrl, c.topUrl);
-  writeUrl(out, kBottomUrl, c.bottomUrl);
-  writeUrl(out, kFrontUrl, c.frontUrl);
-  writeUrl(out, kBackUrl, c.backUrl);
-  writeUrl(out, kRightUrl, c.rightUrl);
-  writeUrl(out, kLeftUrl, c.leftUrl);
-  const Rgb* s = c.skyColor;
-  out.print(kSkyColor, {s[0].red, s[0].green, s[0].blue, s[1].red, s[1].green, s[1].blue, s[2].red,
-                        s[2].green, s[2].blue, s[3].red, s[3].green, s[3].blue, s[4].red, s[4].green,
-                        s[4].blue, s[5].red, s[5].green, s[5].blue});
-  const float* a = c.skyAngle;
+  writeUrl(out, kTopUrl, style.topUrl);
+  writeUrl(out, kBottomUrl, style.bottomUrl);
+  writeUrl(out, kFrontUrl, style.frontUrl);
+  writeUrl(out, kBackUrl, style.backUrl);
+  writeUrl(out, kRightUrl, style.rightUrl);
+  writeUrl(out, kLeftUrl, style.leftUrl);
+  const Rgb* s = style.skyColor;
+  out.print(kSkyColor, {s[0].red, s[0].green, s[0].blue, s[1].red, s[1].green, s[1].blue,
+                        s[2].red, s[2].green, s[2].blue, s[3].red, s[3].green, s[3].blue,
+                        s[4].red, s[4].green, s[4].blue, s[5].red, s[5].green, s[5].blue});
+  const float* a = style.skyAngle;
   out.print(kSkyAngle, {a[0], a[1], a[2], a[3], a[4]});
-  const Rgb* g = c.groundColor;
-  out.print(kGroundColor, {g[0].red, g[0].green, g[0].blue, g[1].red, g[1].green, g[1].blue, g[2].red,
-                           g[2].green, g[2].blue});
-  out.print(kGroundAngle, {c.groundAngle[0], c.groundAngle[1]});
+  const Rgb* g = style.groundColor;
+  out.print(kGroundColor, {g[0].red, g[0].green, g[0].blue, g[1].red, g[1].green, g[1].blue,
+                           g[2].red, g[2].green, g[2].blue});
+  out.print(kGroundAngle, {style.groundAngle[0], style.groundAngle[1]});
   out.write(kBackgroundTail);
 }
 
 }  // namespace
 
-int writeWorld(Converter& converter, int displayMode) {
-  OutputSink& out = *converter.molecule->output;
-  writeViewpoint(out, *converter.molecule);
-  if (converter.backgroundEnabled == 1) writeBackground(out, converter);
-  switch (displayMode) {
-    case Spacefill:
-      writeSpacefill(converter);
-      break;
-    case BallAndStick:
-      writeBallAndStick(converter);
-      break;
-    case Wireframe:
-      writeWireframe(converter);
-      break;
-    case Surface:
-      writeSurface(converter);
-      break;
-    default:
-      break;
+void writeWorld(OutputSink& out, const Scene& scene, const Style& style) {
+  writeViewpoint(out, scene.camera);
+  if (style.backgroundEnabled == 1) writeBackground(out, style);
+  writeAtomSpheres(out, scene.spheres);
+  writeBondCylinders(out, scene.cylinders);
+  writeWireframe(out, scene.lineSets);
+  if (scene.surface != nullptr) {
+    FaceSetWriter faceSets(out);
+    scene.surface->walk(faceSets, SurfaceReading::Streamed);
   }
-  return 0;
 }
 
 }  // namespace molworld

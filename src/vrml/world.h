@@ -1,18 +1,17 @@
 #pragma once
-// The VRML 2.0 document: header, Viewpoint, Background, then the body of
-// the display mode.
+// The VRML 2.0 document: header, Viewpoint, Background, then the shapes of
+// the scene.
+#include "output/output_sink.h"
+#include "scene/display_mode.h"
+#include "scene/scene.h"
+#include "style/style.h"
+
 namespace molworld {
 
-class Converter;
-
-enum DisplayMode : int { Spacefill = 1, BallAndStick = 2, Wireframe = 3, Surface = 4 };
-
-// Whether the world of displayMode draws the atoms' bonds (BALLANDSTICK and
-// WIREFRAME); the others never read them.
-constexpr bool drawsBonds(int displayMode) { return displayMode == BallAndStick || displayMode == Wireframe; }
-
-// Writes the whole document into the molecule's output; a mode outside 1-4
-// gives the frame alone. Always returns 0; never reports.
-int writeWorld(Converter& converter, int displayMode);
+// Writes the whole document into out: the Viewpoint at the scene's camera,
+// the Background when the style's backgroundEnabled is 1, then the spheres,
+// the cylinders, the line sets and the surface's face sets (read as they
+// are written). A scene without shapes gives the frame alone. Never reports.
+void writeWorld(OutputSink& out, const Scene& scene, const Style& style);
 
 }  // namespace molworld

@@ -8,7 +8,7 @@
 #include "output/output_sink.h"
 #include "support/real_files.h"
 #include "support/test_support.h"
-#include "surface/surface_group.h"
+#include "scene/surface_groups.h"
 #include "surface/surface_input.h"
 #include "vrml/world.h"
 
@@ -23,9 +23,9 @@ namespace fs = std::filesystem;
 std::string conversion(const fs::path& path, int displayMode, bool withBonds, const fs::path& scratch) {
   std::ostringstream console;
   Converter converter(path.c_str(), console, withBonds);
-  converter.enableBackground();
+  converter.style.enableBackground();
   if (displayMode == Surface) {
-    SurfaceGroupTable groups = surfaceGroups(converter);
+    SurfaceGroupTable groups = surfaceGroups(converter.style);
     EXPECT_TRUE(writeSurfaceInput(*converter.molecule, groups, scratch));
     return console.str() + testing::readFile(scratch);
   }

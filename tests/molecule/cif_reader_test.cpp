@@ -500,7 +500,7 @@ struct Conversion {
 Conversion convertSpacefill(const std::string& path) {
   std::ostringstream console;
   Converter converter(path.c_str(), console);
-  converter.enableBackground();
+  converter.style.enableBackground();
   auto sink = std::make_unique<StringSink>();
   StringSink& world = *sink;
   converter.convert(std::move(sink), 1);

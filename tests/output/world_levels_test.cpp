@@ -54,7 +54,7 @@ TEST(WorldLevels, EveryRealWorldIsNoLargerThanZlibNine) {
       SCOPED_TRACE(input.filename().string() + " mode " + std::to_string(mode));
       std::ostringstream console;
       Converter converter(input.c_str(), console);
-      converter.enableBackground();
+      converter.style.enableBackground();
       if (mode == 4 && (!SurfaceFolder::hasSurf() || converter.molecule->atomCount > kSurfaceAtoms)) continue;
       auto world = std::make_unique<CopyingSink>(GzipSink::open("world.gz", "w9", mode));
       CopyingSink& copy = *world;

@@ -27,7 +27,7 @@ Converted convertToText(const std::string& path, int displayMode) {
   converted.console = std::make_unique<std::ostringstream>();
   converted.converter =
       std::make_unique<Converter>(path.c_str(), *converted.console, drawsBonds(displayMode));
-  converted.converter->enableBackground();
+  converted.converter->style.enableBackground();
   auto sink = std::make_unique<StringSink>();
   StringSink& text = *sink;
   converted.converter->convert(std::move(sink), displayMode);

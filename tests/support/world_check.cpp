@@ -17,11 +17,18 @@ void placeAtoms(Molecule& molecule, const std::vector<HandAtom>& atoms) {
   for (const HandAtom& hand : atoms) *atom++ = atomWithLetter(hand.element, hand.x, hand.y, hand.z);
 }
 
-StringSink& captureOutput(Molecule& molecule) {
+std::string worldText(Converter& converter, int displayMode, OutputFormat format) {
   auto sink = std::make_unique<StringSink>();
   StringSink& text = *sink;
-  molecule.openOutput(std::move(sink));
-  return text;
+  converter.convert(std::move(sink), displayMode, format);
+  return text.text();
+}
+
+std::string worldBody(Converter& converter, int displayMode) {
+  std::string frame = worldText(converter, 0);
+  std::string world = worldText(converter, displayMode);
+  EXPECT_EQ(world.substr(0, frame.size()), frame);
+  return world.substr(frame.size());
 }
 
 std::string worldComplaints(Converter& converter, int displayMode, const std::filesystem::path& file) {

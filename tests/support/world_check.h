@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "driver/output_format.h"
 #include "output/output_sink.h"
 
 namespace molworld {
@@ -22,8 +23,11 @@ struct HandAtom {
 // Replaces the atom table with these atoms, every bond slot empty.
 void placeAtoms(Molecule& molecule, const std::vector<HandAtom>& atoms);
 
-// Points the molecule's output at a fresh string; the sink stays owned by the molecule.
-StringSink& captureOutput(Molecule& molecule);
+// The world of the converter's molecule and style in displayMode, as
+// convert writes it into a string: VRML, unless another format is asked.
+std::string worldText(Converter& converter, int displayMode, OutputFormat format = OutputFormat::Vrml);
+// The same without the frame ahead of the display mode's body.
+std::string worldBody(Converter& converter, int displayMode);
 
 // Converts into file in displayMode and returns the parser's complaints
 // (empty when clean); the conversion's own status must stay 0.

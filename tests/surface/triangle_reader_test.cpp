@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 
 #include "support/test_support.h"
 
@@ -61,6 +64,31 @@ TEST(TriangleReader, RealTokensReadLikeScanfGIntoFloat) {
     SCOPED_TRACE(token);
     float value;
     EXPECT_FALSE(parseTriangleReal(token, value));
+  }
+}
+
+// Plain decimals take a short way; it must give strtof's float, bit for
+// bit, over every length of digits and every place of the point, and at the
+// edges of the way (a whole number of 2^24, ten digits after the point).
+TEST(TriangleReader, PlainDecimalsReadAsStrtofReadsThem) {
+  std::mt19937 random(3);
+  std::vector<std::string> tokens = {"16777216", "16777217", "1677721.6", "0.0000000001", "0.00000000001", "-0.0",
+                                     "00000000000000000001.5", "9999999", "99999999", ".0000001", "1.", "0.5208"};
+  for (int n = 0; n < 200000; ++n) {
+    std::string digits = std::to_string(random() % 100000000);
+    std::size_t point = random() % (digits.size() + 2);  // past the end: no point
+    std::string token = point > digits.size() ? digits : digits.substr(0, point) + "." + digits.substr(point);
+    if (random() % 8 == 0) token = "0." + std::string(random() % 4, '0') + digits;
+    tokens.push_back((random() % 2 ? "-" : "") + token);
+  }
+  for (const std::string& token : tokens) {
+    float value = 0;
+    ASSERT_TRUE(parseTriangleReal(token, value)) << token;
+    float expected = std::strtof(token.c_str(), nullptr);
+    std::uint32_t got, want;
+    std::memcpy(&got, &value, 4);
+    std::memcpy(&want, &expected, 4);
+    ASSERT_EQ(got, want) << token;
   }
 }
 

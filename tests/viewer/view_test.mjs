@@ -185,6 +185,27 @@ test('glTF binary worlds of spheres, plain or instanced, or of lines load cleanl
   }));
 });
 
+test('molworld\'s own GLB of every display mode of the example loads cleanly and shows carbon, nitrogen and oxygen', async () => {
+  const haveSurf = Boolean(surf) && fs.existsSync(surf);
+  const folder = path.join(dir, 'glb-modes');
+  fs.mkdirSync(folder, { recursive: true });
+  if (haveSurf) fs.copyFileSync(surf, path.join(folder, 'surf'));
+  const frame = await glbBackground();
+  for (const { name, mode } of kModes.filter((m) => haveSurf || m.mode !== 4)) {
+    const { world, exitCode } = convert(molworld, kExample, folder, `1ubq-${name}.glb`, mode);
+    assert.equal(exitCode, 0, `molworld failed on ${name}`);
+    const shown = await view(world);
+    saveShot(`glb-1ubq-${name}`, shown.png);
+    assert.deepEqual(shown.trouble, [], `${name}: the page complained`);
+    const counts = countChangedColours(shown.shot, frame);
+    // Carbon's dark grey lines of one pixel, blended into the black behind a
+    // GLB world, are darker than any grey the count takes.
+    for (const colour of mode === 3 ? ['red', 'green'] : ['grey', 'red', 'green']) {
+      assert.ok(counts[colour] >= kMinimumPixels, `${name}: ${counts[colour]} ${colour} pixels, ${JSON.stringify(counts)}`);
+    }
+  }
+});
+
 // For each colour class of shot's pixels: how many, their mean column, and how many lie in
 // its first or last column, corners left out (the page's dark grey shows there when the
 // canvas's edge falls between two pixels).

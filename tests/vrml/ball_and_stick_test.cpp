@@ -1,5 +1,5 @@
-#include "vrml/ball_and_stick.h"
-
+// The BALLANDSTICK world as the VRML writer gives it: spheres, then one
+// cylinder per bond of the scene's walk.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -15,7 +15,6 @@
 namespace molworld {
 namespace {
 
-using testing::captureOutput;
 using testing::placeAtoms;
 
 // Each bond Transform (the ones with a rotation) as "centre | shape", the
@@ -58,11 +57,7 @@ class BallAndStickTest : public ::testing::Test {
   void setSlots(int atom, int group, std::initializer_list<std::int32_t> values) {
     std::copy(values.begin(), values.end(), converter.molecule->atoms[atom].bonds[group]);
   }
-  std::string body() {
-    StringSink& text = captureOutput(*converter.molecule);
-    writeBallAndStick(converter);
-    return text.text();
-  }
+  std::string body() { return testing::worldBody(converter, BallAndStick); }
   std::ostringstream console;
   Converter converter{nullptr, console};
 };
@@ -91,8 +86,8 @@ TEST_F(BallAndStickTest, SmallSpheresFirst) {
   converter.molecule->atoms[1].letter = 'S';
   setSlots(0, Inferred, {1, 2});
   std::string world = body();
-  StringSink& spheres = captureOutput(*converter.molecule);
-  writeAtomSpheres(converter, SphereRadii{"0.400000"});
+  StringSink spheres;
+  writeAtomSpheres(spheres, atomSpheres(*converter.molecule, converter.style, SphereRadius{0.4f}));
   ASSERT_EQ(world.substr(0, spheres.text().size()), spheres.text());
   EXPECT_EQ(world.substr(spheres.text().size(), 12), "Transform {\n");
   EXPECT_EQ(bondSummaries(world).size(), 2u);
@@ -107,7 +102,7 @@ TEST_F(BallAndStickTest, NoBondsOnlySpheresEmptyTableNothing) {
 // A hydrogen bond written in full carries its texture; one that reuses the
 // shape of an inferred bond looks like that bond.
 TEST_F(BallAndStickTest, HydrogenBondTexture) {
-  converter.hbondTexture = "textures/hbond.png";
+  converter.style.bondTextures[HydrogenBond] = "textures/hbond.png";
   placeAtoms(*converter.molecule, {{'C', 0, 0, 0}, {'O', 1.5f, 0, 0}, {'N', 0, 1.6f, 0}, {'H', 0, 0, 4}});
   setSlots(0, Inferred, {1});
   setSlots(0, HydrogenBond, {2, 3});
@@ -143,10 +138,10 @@ TEST_F(BallAndStickTest, HandMadeWorldsParse) {
   setSlots(2, HydrogenBond, {3, 7});
   setSlots(3, SaltBridge, {5});
   setSlots(4, Inferred, {5});
-  converter.enableBackground();
+  converter.style.enableBackground();
   EXPECT_EQ(testing::worldComplaints(converter, BallAndStick, dir / "plain.wrl.gz"), "");
-  converter.carbonTexture = "textures/carbon.png";
-  converter.hbondTexture = "textures/hbond.png";
+  converter.style.elementTextures[Carbon] = "textures/carbon.png";
+  converter.style.bondTextures[HydrogenBond] = "textures/hbond.png";
   EXPECT_EQ(testing::worldComplaints(converter, BallAndStick, dir / "textured.wrl.gz"), "");
   std::string world = testing::readGzipFile(dir / "textured.wrl.gz");
   EXPECT_NE(world.find("url \"textures/hbond.png\""), std::string::npos);

@@ -1,5 +1,4 @@
-#include "vrml/spacefill.h"
-
+// The SPACEFILL world as the VRML writer gives it.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -25,9 +24,7 @@ TEST(Spacefill, EachElementAtItsOwnRadius) {
     std::ostringstream console;
     Converter converter(nullptr, console);
     testing::placeAtoms(*converter.molecule, {{c.element, 0, 0, 0}, {c.element, 1, 0, 0}});
-    StringSink& text = testing::captureOutput(*converter.molecule);
-    writeSpacefill(converter);
-    const std::string world = text.text();
+    const std::string world = testing::worldText(converter, Spacefill);
     const std::string head = std::string("\t\tDEF ") + c.element + " Shape {\n";
     const std::size_t shape = world.find(head);
     ASSERT_NE(shape, std::string::npos) << world;

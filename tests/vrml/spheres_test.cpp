@@ -5,19 +5,19 @@
 #include <sstream>
 
 #include "driver/converter.h"
+#include "support/test_support.h"
 #include "support/world_check.h"
 
 namespace molworld {
 namespace {
 
-using testing::captureOutput;
 using testing::placeAtoms;
 
 class SpheresTest : public ::testing::Test {
  protected:
-  std::string pass(SphereRadii radii = {}) {
-    StringSink& text = captureOutput(*converter.molecule);
-    writeAtomSpheres(converter, radii);
+  std::string pass(SphereRadius radius = {}) {
+    StringSink text;
+    writeAtomSpheres(text, atomSpheres(*converter.molecule, converter.style, radius));
     return text.text();
   }
   std::ostringstream console;
@@ -106,7 +106,7 @@ TEST_F(SpheresTest, ElementTable) {
 
 TEST_F(SpheresTest, OneRadiusForEveryElement) {
   placeAtoms(*converter.molecule, {{'P', 0, 0, 0}, {'H', 0, 0, 0}});
-  std::string world = pass(SphereRadii{"0.400000"});
+  std::string world = pass(SphereRadius{0.4f});
   // Both shapes carry the common radius, neither the element's own.
   auto count = [&world](const std::string& text) {
     int n = 0;
@@ -119,7 +119,7 @@ TEST_F(SpheresTest, OneRadiusForEveryElement) {
 }
 
 TEST_F(SpheresTest, TextureReplacesTheColourOfItsElementOnly) {
-  converter.carbonTexture = "textures/carbon.png";
+  converter.style.elementTextures[Carbon] = "textures/carbon.png";
   placeAtoms(*converter.molecule, {{'C', 0, 0, 0}, {'N', 0, 0, 0}});
   std::string world = pass();
   EXPECT_NE(world.find("\t\tDEF C Shape {\n\t\t\tappearance Appearance {\n\t\t\t\ttexture ImageTexture {\n"
@@ -137,6 +137,35 @@ TEST_F(SpheresTest, EmptyTableWritesNothingAndEachPassDefinesAgain) {
   std::string first = pass();
   EXPECT_NE(first.find("DEF S Shape"), std::string::npos);
   EXPECT_EQ(pass(), first);
+}
+
+// An atom record that names its element in columns 77-78.
+std::string elementLine(const std::string& name, const std::string& symbol, double x) {
+  std::string line = testing::atomLine(name, x, 0, 0, "HETATM");
+  return line.replace(76, 2, symbol);
+}
+
+// An element outside the six gets a sphere of its own, named by its symbol
+// in its usual case at its first atom and used after, in its CPK colour and
+// (in SPACEFILL) its covalent radius; a letter that names no element still
+// draws nothing.
+TEST_F(SpheresTest, EveryElementDrawn) {
+  converter.loadPdb(std::make_unique<StringLineSource>(
+      elementLine("ZN  ", "ZN", 1) + elementLine(" CA ", " C", 2) + elementLine("ZN  ", "ZN", 3) +
+      elementLine("SE  ", "SE", 4) + testing::atomLine("XX  ", 5, 0, 0) + "END\n"));
+  auto shape = [](const char* name, const char* color, const char* radius) {
+    return std::string("\t\tDEF ") + name + " Shape {\n\t\t\tappearance Appearance {\n\t\t\t\tmaterial Material {\n" +
+           "\t\t\t\tdiffuseColor " + color + "\n\t\t\t\t}\n\t\t\t}\n\t\t\tgeometry Sphere {\n\t\t\t\tradius    " +
+           radius + "\n\t\t\t}\n\t\t}\n";
+  };
+  auto atom = [](const std::string& children, const char* x) {
+    return "Transform {\n\tchildren [\n" + children + "\t]\n\ttranslation\t" + x + " 0.000000 0.000000\n}\n";
+  };
+  EXPECT_EQ(pass(), atom(shape("Zn", "0.490196 0.501961 0.690196", "1.220000"), "1.000000") +
+                        atom(shape("C", "0.300000 0.300000 0.300000", "0.910000"), "2.000000") +
+                        atom("\t\tUSE Zn\n", "3.000000") +
+                        atom(shape("Se", "1.000000 0.631373 0.000000", "1.200000"), "4.000000") + atom("", "5.000000"));
+  EXPECT_NE(pass(SphereRadius{0.4f}).find(shape("Zn", "0.490196 0.501961 0.690196", "0.400000")), std::string::npos);
 }
 
 }  // namespace

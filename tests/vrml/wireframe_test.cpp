@@ -75,9 +75,7 @@ class WireframeTest : public ::testing::Test {
 
   std::string wireframe(const std::vector<TestAtom>& atoms, const std::vector<Slot>& slots) {
     build(atoms, slots);
-    StringSink& text = testing::captureOutput(*converter.molecule);
-    writeWireframe(converter);
-    return text.text();
+    return testing::worldBody(converter, Wireframe);
   }
 
   std::ostringstream console;
@@ -167,8 +165,9 @@ TEST_F(WireframeTest, BondsBecomeSegmentsInTheirLineSets) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     converter.molecule = std::make_unique<Molecule>();
-    converter.wireIndex = 8;  // whatever an earlier run left: the pass starts again at 0
     EXPECT_EQ(wireframe(c.atoms, c.slots), c.expected);
+    // A second world of the same table draws the same: the walk leaves it as it was.
+    EXPECT_EQ(testing::worldBody(converter, Wireframe), c.expected);
   }
 }
 
@@ -205,8 +204,9 @@ TEST_F(WireframeTest, FullSpareGroupDrawsThePartnersHalfAtOnce) {
     atoms.resize(9);
     atoms.push_back({c.partner, 0, 0, 0});
     EXPECT_EQ(wireframe(atoms, slots), c.expected);
+    // The halves handed on are the walk's own: the table is left as it was.
     const std::int32_t* spare = converter.molecule->atoms[9].bonds[Spare];
-    EXPECT_EQ(std::vector<std::int32_t>(spare, spare + kBondSlots), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(std::vector<std::int32_t>(spare, spare + kBondSlots), std::vector<std::int32_t>(kBondSlots, kEmptySlot));
   }
 }
 
@@ -256,6 +256,23 @@ TEST_F(WireframeTest, HalfDrawnAtOnceLeavesTheLineSetOfTheVisitedAtom) {
             lineSet(kCarbon, carbonSet, indexLines(9)) + lineSet(kNitrogen, nitrogenSet, indexLines(10)));
 }
 
+// An element outside the six draws its halves in a line set of its own,
+// in its CPK colour, after the six and before the CONECT sets; two atoms of
+// such elements that share a letter are still two elements.
+TEST_F(WireframeTest, OtherElementsHaveLineSetsOfTheirOwn) {
+  build({{" C", 0, 0, 0}, {"SE", 2, 0, 0}, {"MN", 5, 0, 0}, {"ZN", 6, 0, 0}, {" O", 8, 0, 0}},
+        {{0, Inferred, 1}, {2, Inferred, 3}, {0, Covalent, 4}, {1, Covalent, 3}});
+  const std::uint8_t numbers[] = {6, 34, 25, 30, 8};
+  for (int i = 0; i < 5; ++i) converter.molecule->atoms[i].atomicNumber = numbers[i];
+  converter.molecule->atoms[2].letter = converter.molecule->atoms[3].letter = 'n';  // as ZN and MN read
+  EXPECT_EQ(testing::worldBody(converter, Wireframe),
+            lineSet(kCarbon, {"0 0 0", "1 0 0"}, kOneIndexLine) +
+                lineSet("0.611765 0.478431 0.780392", {"5 0 0", "5.5 0 0"}, kOneIndexLine) +  // Mn, 25
+                lineSet("0.490196 0.501961 0.690196", {"6 0 0", "5.5 0 0"}, kOneIndexLine) +  // Zn, 30
+                lineSet("1.000000 0.631373 0.000000", {"2 0 0", "1 0 0"}, kOneIndexLine) +    // Se, 34
+                lineSet(kCovalent, {"0 0 0", "8 0 0", "2 0 0", "6 0 0"}, kTwoIndexLines));
+}
+
 // Points are written as a text stream in its default state writes the
 // float coordinates widened to double; midpoints are summed in double.
 TEST_F(WireframeTest, PointsInTheTextStreamForm) {
@@ -295,7 +312,7 @@ TEST_F(WireframeTest, AllLineSetsLoadInARealVrmlParser) {
          {" S", 3.6f, 1.2f, -0.4f}, {" P", 4.8f, 0.4f, 0.6f}, {"FE", 2, 3, 1}, {" C", -1.2f, 0.7f, 0}},
         {{0, Inferred, 1}, {0, Inferred, 7}, {1, Inferred, 2}, {2, Inferred, 4}, {4, Inferred, 5},
          {2, Inferred, 6}, {0, Inferred, 3}, {0, Covalent, 3}, {1, HydrogenBond, 5}, {3, SaltBridge, 6}, {3, Covalent, 3}});
-  converter.enableBackground();
+  converter.style.enableBackground();
   testing::TempDir dir;
   converter.convert((dir / "w.wrl.gz").string(), Wireframe, "w9");
   ASSERT_EQ(converter.status, 0);

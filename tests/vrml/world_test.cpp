@@ -15,11 +15,9 @@ namespace molworld {
 namespace {
 
 std::string frame(Converter& converter, int mode) {
-  auto sink = std::make_unique<StringSink>();
-  StringSink* text = sink.get();
-  converter.molecule->openOutput(std::move(sink));
-  writeWorld(converter, mode);
-  return text->text();
+  StringSink text;
+  writeWorld(text, buildScene(*converter.molecule, converter.style, mode), converter.style);
+  return text.text();
 }
 
 // Where the Viewpoint stands is viewpointPosition's (tested with it); here
@@ -39,10 +37,10 @@ TEST(World, BackgroundOnlyWhenEnabledIsOne) {
   Converter converter(nullptr, console);
   const std::string full = testing::frameText();
   for (int mode : {0, 5, -1}) {
-    converter.backgroundEnabled = 1;
+    converter.style.backgroundEnabled = 1;
     EXPECT_EQ(frame(converter, mode), full);
     for (int value : {0, 2}) {
-      converter.backgroundEnabled = value;
+      converter.style.backgroundEnabled = value;
       EXPECT_EQ(frame(converter, mode), full.substr(0, full.find("Background {")));
     }
   }
@@ -55,14 +53,14 @@ TEST(World, BackgroundUrlsComeFirstInTheirOrder) {
   std::string top = (dir / "top.png").string(), left = (dir / "left.png").string();
   std::ostringstream console;
   Converter converter(nullptr, console);
-  converter.enableBackground();
-  converter.setLeftUrl(left.c_str());
-  converter.setTopUrl(top.c_str());
-  converter.setFrontUrl("missing.png");
+  converter.style.enableBackground();
+  converter.style.setLeftUrl(left.c_str());
+  converter.style.setTopUrl(top.c_str());
+  converter.style.setFrontUrl("missing.png");
   std::string world = frame(converter, 0);
   EXPECT_NE(world.find("Background {\n\ttopUrl \"" + top + "\"\tleftUrl \"" + left + "\"\tskyColor [ "),
             std::string::npos);
-  EXPECT_EQ(converter.frontUrl, nullptr);
+  EXPECT_EQ(converter.style.frontUrl, nullptr);
 }
 
 TEST(Converter, DefaultsAndTextureProbing) {
@@ -74,11 +72,11 @@ TEST(Converter, DefaultsAndTextureProbing) {
   EXPECT_EQ(converter.status, 0);
   EXPECT_EQ(converter.molecule->atomCount, 0);
   EXPECT_EQ(console.str(), "");
-  EXPECT_EQ(converter.setOxygenTexture(oxygen.c_str()), oxygen.c_str());  // the very text, not a copy
-  EXPECT_EQ(converter.setCarbonTexture((dir / "carbon.png").c_str()), nullptr);
+  EXPECT_EQ(converter.style.setOxygenTexture(oxygen.c_str()), oxygen.c_str());  // the very text, not a copy
+  EXPECT_EQ(converter.style.setCarbonTexture((dir / "carbon.png").c_str()), nullptr);
   // A later probe of a missing file clears the field.
-  converter.setOxygenTexture((dir / "gone.png").c_str());
-  EXPECT_EQ(converter.oxygenTexture, nullptr);
+  converter.style.setOxygenTexture((dir / "gone.png").c_str());
+  EXPECT_EQ(converter.style.elementTextures[Oxygen], nullptr);
 }
 
 // The world text without its Viewpoint position line, the one line that

@@ -1,0 +1,24 @@
+#pragma once
+// The command line's options and its plain arguments, GNU style: options
+// may come before, between or after the three arguments.
+#include <string>
+#include <vector>
+
+namespace molworld {
+
+struct CommandLine {
+  // The arguments that are no option of ours, in order: pdbfile,
+  // vrmlfile, displaymode and whatever follows. A word that looks like an
+  // option but is none ("-1", "--help" among others) is one of them.
+  std::vector<std::string> arguments;
+  // --scale MM: the size of an angstrom in GLB and STL worlds; 0 when not given.
+  double millimetresPerAngstrom = 0;
+  // What is wrong with an option, as its ERROR line; empty when nothing is.
+  std::string error;
+};
+
+// Reads argv[1] to argv[argc - 1] with getopt_long; everything after "--"
+// is an argument. Never prints.
+CommandLine parseCommandLine(int argc, const char* const* argv);
+
+}  // namespace molworld

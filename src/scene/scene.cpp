@@ -1,0 +1,20 @@
+#include "scene/scene.h"
+
+namespace molworld {
+
+Scene buildScene(const Molecule& molecule, const Style& style, int displayMode) {
+  Scene scene;
+  scene.camera = viewpointCamera(molecule);
+  switch (displayMode) {
+    case Spacefill: scene.spheres = atomSpheres(molecule, style, SphereRadius{}); break;
+    case BallAndStick:
+      scene.spheres = atomSpheres(molecule, style, SphereRadius{kBallRadius});
+      scene.cylinders = bondCylinders(molecule, style);
+      break;
+    case Wireframe: scene.lineSets = wireframeLineSets(molecule, style); break;
+    default: break;
+  }
+  return scene;
+}
+
+}  // namespace molworld
