@@ -67,7 +67,7 @@ int run(int argc, char** argv) {
     return 2;
   }
   std::vector<fs::path> files(argv + 1, argv + argc);
-  if (files.empty()) files = testing::sharedStructureFiles();
+  if (files.empty()) files = testing::realStructureFiles();
   if (files.empty()) {
     std::cerr << "../shared/pdb is absent: name the files to judge\n";
     return 2;

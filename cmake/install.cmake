@@ -8,7 +8,15 @@ install(TARGETS molworld RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(TARGET surf)
   install(TARGETS surf RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-install(PROGRAMS tools/molworld-batch tools/molworld-view DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The tools read their version from CMakeLists.txt in a checkout; the installed
+# copies carry it in their "version=" line.
+foreach(tool molworld-batch molworld-view)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS tools/${tool})
+  file(READ tools/${tool} text)
+  string(REPLACE "\nversion=\n" "\nversion=${PROJECT_VERSION}\n" text "${text}")
+  file(WRITE ${CMAKE_BINARY_DIR}/tools/${tool} "${text}")
+  install(PROGRAMS ${CMAKE_BINARY_DIR}/tools/${tool} DESTINATION ${CMAKE_INSTALL_BINDIR})
+endforeach()
 # A job script to copy and adjust (its #SBATCH header), not a command.
 install(PROGRAMS tools/molworld-slurm.sbatch DESTINATION ${CMAKE_INSTALL_DATADIR}/molworld)
 
@@ -18,50 +26,19 @@ set(MOLWORLD_VIEWER_DIR ${CMAKE_INSTALL_DATADIR}/molworld/viewer)
 # later.
 file(GLOB VIEWER_FILES CONFIGURE_DEPENDS viewer/*.html viewer/*.js viewer/*.css viewer/*.mjs)
 install(FILES ${VIEWER_FILES} viewer/package.json viewer/package-lock.json DESTINATION ${MOLWORLD_VIEWER_DIR})
-# X_ITE, as `npm ci --prefix viewer` put it (checked against the hashes in
-# package-lock.json): only the files the page loads, with its licences.
-set(XITE_DIR ${CMAKE_SOURCE_DIR}/viewer/node_modules/x_ite)
-if(EXISTS ${XITE_DIR}/dist/x_ite.min.js)
-  set(XITE_DEST ${MOLWORLD_VIEWER_DIR}/node_modules/x_ite)
-  install(FILES ${XITE_DIR}/package.json ${XITE_DIR}/LICENSE.md DESTINATION ${XITE_DEST})
-  install(DIRECTORY ${XITE_DIR}/LICENSES DESTINATION ${XITE_DEST})
-  install(FILES ${XITE_DIR}/dist/x_ite.min.js ${XITE_DIR}/dist/x_ite.css DESTINATION ${XITE_DEST}/dist)
-  install(DIRECTORY ${XITE_DIR}/dist/assets DESTINATION ${XITE_DEST}/dist)
-  set(XITE_COPYRIGHT "
-Files: viewer/node_modules/x_ite/*
-Copyright: 2009 Holger Seelig and other contributors
-License: MIT
-Comment: X_ITE, from the npm registry; some fonts and components carry the
- Apache 2.0 licence, as the files in LICENSES and beside them say.
-")
-else()
-  message(STATUS "viewer/node_modules has no X_ITE (npm ci --prefix viewer): "
-                 "the installed viewer page will need it installed beside it")
-  set(XITE_COPYRIGHT "")
-endif()
-
-# three.js likewise: the modules the page's glTF view loads, as viewer/server.mjs
-# lists them (kThreeFiles), in the package's own layout, with its licence.
-set(THREE_DIR ${CMAKE_SOURCE_DIR}/viewer/node_modules/three)
-if(EXISTS ${THREE_DIR}/build/three.module.js)
-  set(THREE_FILES package.json LICENSE build/three.module.js build/three.core.js
-      examples/jsm/loaders/GLTFLoader.js examples/jsm/utils/BufferGeometryUtils.js
-      examples/jsm/utils/SkeletonUtils.js examples/jsm/controls/OrbitControls.js)
-  foreach(file ${THREE_FILES})
-    get_filename_component(folder ${file} DIRECTORY)
-    install(FILES ${THREE_DIR}/${file} DESTINATION ${MOLWORLD_VIEWER_DIR}/node_modules/three/${folder})
-  endforeach()
-  set(THREE_COPYRIGHT "
-Files: viewer/node_modules/three/*
-Copyright: 2010-2026 three.js authors
-License: MIT
-Comment: three.js, from the npm registry.
-")
-else()
-  message(STATUS "viewer/node_modules has no three.js (npm ci --prefix viewer): the "
-                 "installed viewer page will need it installed beside it for glTF worlds")
-  set(THREE_COPYRIGHT "")
-endif()
+# X_ITE and three.js, and the copyright file that names them, are installed by
+# a script of their own, which looks into viewer/node_modules when installing or
+# packaging rather than now. Another node_modules folder can be given to the
+# install script: cmake -DNPM_SOURCE=DIR -P build/cmake_install.cmake
+install(CODE "
+  if(NOT DEFINED NPM_SOURCE)
+    set(NPM_SOURCE \"${CMAKE_SOURCE_DIR}/viewer/node_modules\")
+  endif()
+  set(NPM_DEST \"${MOLWORLD_VIEWER_DIR}/node_modules\")
+  set(COPYRIGHT_IN \"${CMAKE_SOURCE_DIR}/cmake/copyright.in\")
+  set(COPYRIGHT_WORK \"${CMAKE_BINARY_DIR}/copyright-by-destination\")
+  set(COPYRIGHT_DEST \"${CMAKE_INSTALL_DOCDIR}\")")
+install(SCRIPT cmake/install_npm.cmake)
 
 # Man pages, with the version and the installed paths filled in, gzip'd.
 set(MAN_PAGES molworld surf molworld-batch molworld-view)
@@ -84,7 +61,6 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
   DEPENDS ${CMAKE_SOURCE_DIR}/docs/changelog)
 add_custom_target(changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
 
-configure_file(cmake/copyright.in ${CMAKE_BINARY_DIR}/copyright @ONLY)
-install(FILES LICENSE README.md ${CMAKE_BINARY_DIR}/copyright ${CMAKE_BINARY_DIR}/changelog.gz
+install(FILES LICENSE README.md ${CMAKE_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES surf/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME README.surf.md)

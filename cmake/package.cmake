@@ -4,7 +4,7 @@
 set(CPACK_PACKAGE_NAME molworld)
 set(CPACK_PACKAGE_VENDOR "The molworld authors")
 set(CPACK_PACKAGE_CONTACT "molworld-bugs@example.org")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "PDB structures as VRML 2.0 worlds, with a molecular-surface program")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "PDB and mmCIF structures as VRML 2.0 worlds, with a molecular-surface program")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -21,10 +21,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "nodejs (>= 18.2)")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "parallel, slurm-client")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"molworld turns a molecular structure in Protein Data Bank text form, plain or
-gzip, into a gzip VRML 2.0 world: SPACEFILL, BALLANDSTICK, WIREFRAME, or a
-SURFACE computed by surf, the closed-mesh molecular-surface program that ships
-with it. molworld-batch converts many files at once (GNU parallel, xargs or a
-Slurm job array); molworld-view shows a world in any web browser through
-X_ITE (VRML) or three.js (glTF).")
+"molworld turns a molecular structure in Protein Data Bank text form or mmCIF
+(PDBx), plain or gzip, into a gzip VRML 2.0 world: SPACEFILL, BALLANDSTICK,
+WIREFRAME, or a SURFACE computed by surf, the closed-mesh molecular-surface
+program that ships with it. molworld-batch converts many files at once (GNU
+parallel, xargs or a Slurm job array); molworld-view shows a world in any web
+browser through X_ITE (VRML) or three.js (glTF).")
 include(CPack)

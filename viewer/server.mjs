@@ -174,6 +174,19 @@ const handler = (map, worldName) => (request, response) => {
   return serveFile(request, response, file).catch(() => response.destroy());
 };
 
+// The command that installs X_ITE and three.js beside this page, wherever it is (a checkout's
+// viewer/ or an installed share/molworld/viewer), through sudo when the folder is not the
+// user's to write.
+const addEngines = () => {
+  let writable = true;
+  try {
+    fs.accessSync(kViewerDir, fs.constants.W_OK);
+  } catch {
+    writable = false;
+  }
+  return `${writable ? '' : 'sudo '}npm ci --omit=dev --prefix ${kViewerDir}`;
+};
+
 const main = () => {
   const [worldArg, portArg] = process.argv.slice(2);
   if (!worldArg) fail('usage: molworld-view WORLD.wrl.gz|WORLD.glb [PORT]', 1);
@@ -181,9 +194,7 @@ const main = () => {
   if (!fs.statSync(worldFile, { throwIfNoEntry: false })?.isFile()) fail(`no such world file: ${worldArg}`);
   if (!kWorld.test(worldFile)) fail(`not a .wrl, .wrl.gz or .glb file: ${worldArg}`);
   const [engine, engineFile] = kGlbWorld.test(worldFile) ? ['three.js', path.join(kThreeDir, kThreeFiles[0])] : ['X_ITE', path.join(kX3dDist, 'x_ite.min.js')];
-  if (!fs.existsSync(engineFile)) {
-    fail(`${engine} is not installed; run: npm ci --prefix ${path.relative(process.cwd(), kViewerDir) || '.'}`);
-  }
+  if (!fs.existsSync(engineFile)) fail(`${engine} is not installed; add it with: ${addEngines()}`);
   const port = portArg === undefined ? kDefaultPort : Number(portArg);
   if (!Number.isInteger(port) || port < 0 || port > 65535) fail(`not a port number: ${portArg}`, 1);
   const worldName = path.basename(worldFile);

@@ -20,11 +20,11 @@
 namespace molworld {
 namespace {
 
-// " * molworld 0.1.0\n * Turns a PDB structure into a VRML 2.0 world.\n"
+// " * molworld 0.1.0\n * Turns a PDB or mmCIF structure into a VRML 2.0 world.\n"
 constexpr const char* kBannerHead = " * molworld ";
 constexpr const char* kBannerTail =
     "\n"
-    " * Turns a PDB structure into a VRML 2.0 world.\n";
+    " * Turns a PDB or mmCIF structure into a VRML 2.0 world.\n";
 constexpr const char* kUsageHead = " USAGE:\n\t";
 constexpr const char* kUsageTail =
     " pdbfile vrmlfile displaymode\n\n"

@@ -9,6 +9,7 @@
 #include "support/cartoon_fixtures.h"
 #include "support/load_text.h"
 #include "support/mesh_invariants.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 
 namespace molworld::cartoon {
@@ -161,24 +162,28 @@ TEST(Cartoon, NoChainsGiveNoPieces) {
 // chains with long helices, and a DNA duplex in both base shapes.
 TEST(Cartoon, RealStructuresGiveSoundPieces) {
   struct Case {
-    std::filesystem::path file;
+    const char* name;
     int backbones;
     BaseShape shape;
     int rods, slabs;
     int profilePoints = CartoonStyle{}.profilePoints;
   };
   std::vector<Case> cases = {
-      {std::filesystem::path(SOURCE_DIR) / "examples" / "1ubq.pdb", 1, BaseShape::Stick, 0, 0},
-      {testing::sharedPdb("4hhb.pdb"), 4, BaseShape::Stick, 0, 0},
+      {"1ubq.pdb", 1, BaseShape::Stick, 0, 0},
+      {"4hhb.pdb", 4, BaseShape::Stick, 0, 0},
       // Finer sections show where a kinked helix would fold its ribbon.
-      {testing::sharedPdb("4hhb.pdb"), 4, BaseShape::Stick, 0, 0, 12},
-      {testing::sharedPdb("1bna.pdb"), 2, BaseShape::Stick, 24, 0},
-      {testing::sharedPdb("1bna.pdb"), 2, BaseShape::Slab, 24, 24},
+      {"4hhb.pdb", 4, BaseShape::Stick, 0, 0, 12},
+      {"1bna.pdb", 2, BaseShape::Stick, 24, 0},
+      {"1bna.pdb", 2, BaseShape::Slab, 24, 24},
   };
   for (const Case& c : cases) {
-    if (c.file.empty()) GTEST_SKIP() << "../shared/pdb is absent: real files are not checked";
-    SCOPED_TRACE(c.file.filename().string() + ", " + std::to_string(c.profilePoints) + " points");
-    testing::Loaded loaded = testing::loadFile(c.file.string());
+    const std::filesystem::path file = testing::realPdbFile(c.name);
+    if (file.empty()) {
+      std::cout << "not checked: " << testing::noRealPdbFile(c.name) << '\n';
+      continue;
+    }
+    SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.profilePoints) + " points");
+    testing::Loaded loaded = testing::loadFile(file.string());
     MoleculeTrace input = traceMolecule(loaded.molecule());
     CartoonStyle style;
     style.baseShape = c.shape;

@@ -6,6 +6,7 @@
 
 #include "support/load_text.h"
 #include "support/residue_fixtures.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 
 namespace molworld::cartoon {
@@ -160,8 +161,11 @@ TEST(MoleculeTrace, RealFiles) {
       {"4we2.pdb.gz", {260}, 1, {}, 0},  // residues 74-77 are not in the model
   };
   for (const Case& c : cases) {
-    std::string path = testing::sharedPdb(c.file);
-    if (path.empty()) GTEST_SKIP() << "../shared/pdb is absent";
+    std::string path = testing::realPdbFile(c.file);
+    if (path.empty()) {
+      std::cout << "not checked: " << testing::noRealPdbFile(c.file) << '\n';
+      continue;
+    }
     SCOPED_TRACE(c.file);
     testing::Loaded loaded = testing::loadFile(path);
     const Molecule& m = loaded.molecule();

@@ -51,11 +51,13 @@ constexpr const char* kLargeMolworld = "#!/bin/sh\nexec head -c 134217728 /dev/z
 
 // Runs the rest of its arguments with a fresh tmpfs of size $1 on the folder $0,
 // holding a copy of the folder $2, read-only when $3 is "ro"; then copies what
-// the tmpfs holds into the folder $4, which outlives the mount.
+// the tmpfs holds into the folder $4, which outlives the mount. The remount
+// ignores the options the mount table lists: in a user namespace those name
+// uid and gid as the world outside sees them, and the remount would refuse them.
 constexpr const char* kOnOwnFilesystem =
     "out=$0 size=$1 seed=$2 access=$3 seen=$4; shift 4\n"
     "mount -t tmpfs -o size=\"$size\" none \"$out\" || exit 99\n"
-    "cp -a \"$seed/.\" \"$out/\" && mount -o remount,\"$access\" \"$out\" || exit 99\n"
+    "cp -a \"$seed/.\" \"$out/\" && mount --options-mode ignore -o remount,\"$access\" \"$out\" || exit 99\n"
     "\"$@\"; rc=$?\n"
     "cp -a \"$out/.\" \"$seen/\"\n"
     "exit $rc\n";
@@ -362,6 +364,30 @@ TEST_F(BatchTest, UsageErrors) {
   }
   EXPECT_TRUE(fs::is_empty(root / "out"));
   expectNoScratch();
+}
+
+// On a terminal (the pseudo-terminal that script(1) runs it on), standard error
+// counts the conversions done and failed while the batch runs, through either
+// runner; the tests above run it without one and see nothing there.
+TEST_F(BatchTest, CountsDoneAndFailedOnATerminal) {
+  if (!haveProgram("script")) GTEST_SKIP() << "script(1) is not installed (Debian: bsdutils)";
+  for (const std::string runner : {"xargs", "parallel"}) {
+    if (!haveProgram(runner)) continue;
+    SCOPED_TRACE(runner);
+    const fs::path out = root / "out" / runner;
+    const std::string command = "exec '" + kScript + "' -j 2 '" + in.string() + "' '" + out.string() + "' 1";
+    auto result = runProgram("/usr/bin/env",
+                             {"MOLWORLD=" + std::string(MOLWORLD_BIN), "TMPDIR=" + (root / "tmp").string(),
+                              "MOLWORLD_BATCH_RUNNER=" + runner, "SHELL=/bin/sh", "script", "-qefc", command,
+                              "/dev/null"},
+                             root / "cwd");
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    // The line is redrawn in place and left with the final count.
+    EXPECT_NE(result.out.find("\rmolworld-batch: 5 of 5 done, 1 failed\r\nmolworld-batch: converted 4 of 5"),
+              std::string::npos)
+        << result.out;
+    expectNoScratch();
+  }
 }
 
 }  // namespace

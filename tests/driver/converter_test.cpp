@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "output/output_sink.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 #include "scene/surface_groups.h"
 #include "surface/surface_input.h"
@@ -16,44 +17,49 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What a converter loaded from path gives in the modes that draw no bonds:
-// the console, the frame, the SPACEFILL world and the spheres for surf.
-std::string worldsWithoutBondDrawing(const fs::path& path, bool withBonds, const fs::path& scratch) {
+// What a converter loaded from path, with or without the bond pass, makes in
+// displayMode: the console and the world, or in SURFACE the spheres it hands
+// to surf (the rest of that world is surf's).
+std::string conversion(const fs::path& path, int displayMode, bool withBonds, const fs::path& scratch) {
   std::ostringstream console;
-  std::string all;
-  for (int mode : {0, int(Spacefill)}) {
-    Converter converter(path.c_str(), console, withBonds);
-    converter.style.enableBackground();
-    auto sink = std::make_unique<StringSink>();
-    StringSink& text = *sink;
-    converter.convert(std::move(sink), mode);
-    all += text.text();
-  }
   Converter converter(path.c_str(), console, withBonds);
-  SurfaceGroupTable groups = surfaceGroups(converter.style);
-  EXPECT_TRUE(writeSurfaceInput(*converter.molecule, groups, scratch));
-  return console.str() + all + testing::readFile(scratch);
+  converter.style.enableBackground();
+  if (displayMode == Surface) {
+    SurfaceGroupTable groups = surfaceGroups(converter.style);
+    EXPECT_TRUE(writeSurfaceInput(*converter.molecule, groups, scratch));
+    return console.str() + testing::readFile(scratch);
+  }
+  auto sink = std::make_unique<StringSink>();
+  StringSink& text = *sink;
+  converter.convert(std::move(sink), displayMode);
+  return console.str() + text.text();
 }
 
-// The bond pass is left out where the world draws no bond: it changes
-// nothing there, neither the console nor a byte of a world.
-TEST(Converter, LeavingOutTheBondPassChangesNoWorldThatDrawsNoBonds) {
-  for (int mode : {0, 1, 2, 3, 4, 5})
-    EXPECT_EQ(drawsBonds(mode), mode == BallAndStick || mode == Wireframe) << mode;
+// The driver loads without the bond pass exactly where no byte of the
+// console or the world would show it: in every display mode its conversion
+// is the one with the bond pass, and the modes it runs the pass for are those
+// where leaving it out changes the world.
+TEST(Converter, TheBondPassIsLeftOutExactlyWhereNothingShowsIt) {
   std::ostringstream console;
   const fs::path ubiquitin = fs::path(SOURCE_DIR) / "examples/1ubq.pdb";
   EXPECT_EQ(Converter(ubiquitin.c_str(), console, true).molecule->atoms[0].bonds[Inferred][0], 1);
   EXPECT_EQ(Converter(ubiquitin.c_str(), console, false).molecule->atoms[0].bonds[Inferred][0], kEmptySlot);
   testing::TempDir dir;
   std::vector<fs::path> inputs = {ubiquitin};
-  // Files with CONECT records and struct_conn rows, where present.
-  for (const char* name : {"4hhb.pdb", "1LCD.cif.gz", "7DDO.pdb.gz"})
-    if (fs::path shared = testing::sharedPdb(name); !shared.empty()) inputs.push_back(shared);
-  for (const fs::path& input : inputs) {
-    SCOPED_TRACE(input.string());
-    std::string withBonds = worldsWithoutBondDrawing(input, true, dir / "with");
-    EXPECT_EQ(worldsWithoutBondDrawing(input, false, dir / "without"), withBonds);
-    EXPECT_NE(withBonds.find("USE C"), std::string::npos);
+  // Files with CONECT records and struct_conn rows.
+  testing::RealPdbFiles files = testing::realPdbFiles({"4hhb.pdb", "1LCD.cif.gz", "7DDO.pdb.gz"});
+  if (!files.missing.empty()) std::cout << "not checked: " << files.missing << '\n';
+  inputs.insert(inputs.end(), files.found.begin(), files.found.end());
+  for (int mode : {0, int(Spacefill), int(BallAndStick), int(Wireframe), int(Surface), 5}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    bool passShows = false;
+    for (const fs::path& input : inputs) {
+      SCOPED_TRACE(input.string());
+      const std::string withPass = conversion(input, mode, true, dir / "with");
+      EXPECT_EQ(conversion(input, mode, drawsBonds(mode), dir / "driver"), withPass);
+      passShows = passShows || conversion(input, mode, false, dir / "without") != withPass;
+    }
+    EXPECT_EQ(drawsBonds(mode), passShows);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "support/gzip_check.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 
 namespace molworld {
@@ -57,8 +58,8 @@ TEST(LowMemory, EveryLimitEndsInAWholeWorldOrTheMemoryError) {
   GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit here allows";
 #endif
   // The largest real structure: its worlds are compressed in blocks on threads.
-  fs::path pdb = testing::sharedPdb("2btv.pdb");
-  if (pdb.empty()) GTEST_SKIP() << "the shared PDB collection is absent";
+  fs::path pdb = testing::realPdbFile("2btv.pdb");
+  if (pdb.empty()) GTEST_SKIP() << testing::noRealPdbFile("2btv.pdb");
   testing::TempDir dir;
   std::map<int, std::string> full;
   for (int mode = 1; mode <= 3; ++mode) {

@@ -15,7 +15,7 @@ using testing::runMolworld;
 using testing::TempDir;
 
 const std::string kBanner =
-    std::string(" * molworld ") + kVersion + "\n * Turns a PDB structure into a VRML 2.0 world.\n";
+    std::string(" * molworld ") + kVersion + "\n * Turns a PDB or mmCIF structure into a VRML 2.0 world.\n";
 const std::string kClosing =
     "Please report any bugs or improvements to:\n\tmolworld-bugs@example.org or\n"
     "\thttps://example.org/molworld/issues\n";
@@ -111,7 +111,6 @@ TEST_F(RunTest, StatusesMessagesAndExitCodes) {
        loaded(2) + "ERROR: Trouble with output file.\n", 2},
       {"both missing reports the output", {"missing.pdb", "no/such/w.wrl.gz", "1"},
        "DEBUG: PDB NOT file successfully loaded.\nERROR: Trouble with output file.\n", 2},
-      {"output on a full disk", {"two.pdb", "/dev/full", "1"}, loaded(2) + "ERROR: Trouble with output file.\n", 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

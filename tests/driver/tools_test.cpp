@@ -1,15 +1,20 @@
 // The other scripts of tools/, run as a user runs them: the Slurm job array's
 // own parts without Slurm (the list and its range, and one task with
 // SLURM_ARRAY_TASK_ID set as Slurm sets it; tests/slurm runs the array on a
-// real cluster) and fuzz-long's check of its requests.
+// real cluster), fuzz-long's check of its requests, render-pictures, the
+// set-up's refusals, and the help and version that every command of tools/
+// answers alike.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "driver/version.h"
 #include "support/test_support.h"
 
 namespace molworld {
@@ -104,6 +109,107 @@ TEST(FuzzLong, BadRequestStartsNothing) {
     EXPECT_FALSE(fs::exists(root / "build-fuzz/fuzz/long")) << "work folders were made";
     fs::remove(started);
   }
+}
+
+// render-pictures as the pictures target runs it, given nothing but a build
+// folder: the pictures land in that folder's pictures/, and the tracked
+// docs/*.png stay as they were.
+TEST(RenderPictures, WritesIntoTheBuildFolderOnly) {
+  for (const char* tool : {"view3dscene", "xvfb-run", "xauth"})
+    if (runProgram("/bin/sh", {"-c", "command -v \"$0\"", tool}, ".").exitCode != 0)
+      GTEST_SKIP() << tool << " is not installed (apt-get install view3dscene xvfb xauth)";
+  TempDir build;
+  fs::copy_file(MOLWORLD_BIN, build / "molworld");
+  if (!std::string(SURF_BIN).empty()) fs::copy_file(SURF_BIN, build / "surf");
+  const fs::path docs = fs::path(SOURCE_DIR) / "docs";
+  std::vector<std::pair<fs::path, std::string>> tracked;
+  for (const auto& entry : fs::directory_iterator(docs))
+    if (entry.path().extension() == ".png") tracked.emplace_back(entry.path(), readFile(entry.path()));
+
+  auto result = runProgram(std::string(SOURCE_DIR) + "/tools/render-pictures", {build.path().string()}, build.path());
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  std::set<std::string> expected = {"spacefill.png", "ballandstick.png", "wireframe.png"};
+  if (fs::exists(build / "surf")) expected.insert("surface.png");
+  EXPECT_EQ(listing(build / "pictures"), expected);
+  for (const std::string& name : expected) EXPECT_EQ(readFile(build / "pictures" / name).rfind("\x89PNG\r\n", 0), 0u) << name;
+  for (const auto& [path, bytes] : tracked) EXPECT_TRUE(readFile(path) == bytes) << path << " was changed";
+}
+
+// A folder for the PATH with only what tools/setup needs before it installs:
+// a few real tools, a dpkg-query that knows no package, a `node`, a sudo that
+// runs its command, and (withAptGet) an apt-get that notes what it was asked.
+fs::path stubPath(const fs::path& root, bool withAptGet) {
+  const fs::path bin = root / (withAptGet ? "with-apt-get" : "without-apt-get");
+  fs::create_directories(bin);
+  for (const char* tool : {"bash", "cat", "dirname", "grep", "id", "sh"}) {
+    auto where = runProgram("/bin/sh", {"-c", "command -v \"$0\"", tool}, ".");
+    EXPECT_EQ(where.exitCode, 0) << tool;
+    fs::create_symlink(where.out.substr(0, where.out.size() - 1), bin / tool);
+  }
+  std::vector<std::pair<std::string, std::string>> stubs = {
+      {"dpkg-query", "exit 1"}, {"node", "exit 0"}, {"sudo", "exec \"$@\""}};
+  if (withAptGet) stubs.push_back({"apt-get", "echo \"$@\" >> '" + (root / "apt-get ran").string() + "'"});
+  for (const auto& [name, body] : stubs) {
+    writeFile(bin / name, "#!/bin/sh\n" + body + "\n");
+    chmod((bin / name).c_str(), 0755);
+  }
+  return bin;
+}
+
+// tools/setup where it cannot install: no apt-get on the PATH, or the answer
+// no on a terminal (the pseudo-terminal of script(1)). Every package of
+// .ci/packages reads as missing but nodejs, whose command is on the PATH; it
+// stops with exit code 2, the list and the command that installs it, and
+// installs nothing.
+TEST(Setup, StopsWithThePackagesAndTheCommandWhereItCannotInstall) {
+  TempDir root;
+  const std::string setup = std::string(SOURCE_DIR) + "/tools/setup";
+  struct Case {
+    const char* name;
+    bool withAptGet;
+    std::vector<std::string> command;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"no apt-get", false, {setup, "demo"}, "this machine has no apt-get"},
+      {"the answer is no", true,
+       {"SHELL=/bin/sh", "/bin/sh", "-c", "printf 'n\\n' | /usr/bin/script -qec \"'$0' test\" /dev/null", setup},
+       "nothing was installed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> command = {"PATH=" + stubPath(root.path(), c.withAptGet).string()};
+    command.insert(command.end(), c.command.begin(), c.command.end());
+    auto result = runProgram("/usr/bin/env", command, root.path());
+    const std::string said = result.out + result.err;
+    EXPECT_EQ(result.exitCode, 2) << said;
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    EXPECT_NE(said.find("these Debian packages are missing: cmake g++ "), std::string::npos) << said;
+    EXPECT_NE(said.find("apt-get install --no-install-recommends cmake g++ "), std::string::npos) << said;
+    EXPECT_EQ(said.find(" nodejs "), std::string::npos) << "the node on the PATH stands for nodejs: " << said;
+    EXPECT_NE(said.find(" npm "), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(root / "apt-get ran")) << readFile(root / "apt-get ran");
+  }
+}
+
+// As molworld does: --help (or -h) prints the usage and --version the name and
+// the version that project() gives, each with exit code 0, and nothing else runs.
+TEST(Tools, AnswerHelpAndVersionAlike) {
+  TempDir cwd;
+  for (const std::string tool : {"molworld-batch", "molworld-view", "setup"}) {
+    SCOPED_TRACE(tool);
+    const std::string path = std::string(SOURCE_DIR) + "/tools/" + tool;
+    for (const char* help : {"--help", "-h"}) {
+      auto result = runProgram(path, {help}, cwd.path());
+      EXPECT_EQ(result.exitCode, 0) << result.err;
+      EXPECT_EQ(result.out.rfind("usage: ", 0), 0u) << result.out;
+      EXPECT_NE(result.out.find("--version"), std::string::npos) << result.out;
+    }
+    auto version = runProgram(path, {"--version"}, cwd.path());
+    EXPECT_EQ(version.exitCode, 0) << version.err;
+    EXPECT_EQ(version.out, tool + " " + kVersion + "\n");
+  }
+  EXPECT_TRUE(fs::is_empty(cwd.path()));
 }
 
 }  // namespace

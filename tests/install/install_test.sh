@@ -76,11 +76,26 @@ check_options() {
 }
 check_options surf < <("$bin/surf" -h 2>&1 | options_of)
 check_options molworld-batch < <("$bin/molworld-batch" --help | options_of)
+check_options molworld-view < <("$bin/molworld-view" --help | options_of)
 for option in --help -h --version; do page_text molworld | grep -qF -- "$option" || fail "molworld(1) lacks $option"; done
+
+# Both input formats are named where users look, and molworld(1) states the element
+# rule in the README's words (its "- The element:" item, without the backticks).
+"$bin/molworld" --help | grep -q "PDB or mmCIF" || fail "molworld --help does not name mmCIF"
+for page in molworld molworld-batch; do page_text "$page" | grep -q mmCIF || fail "$page(1) does not name mmCIF"; done
+one_line() { tr -d '`' | tr -s ' \n' '  '; }
+rule=$(awk '/^- The element:/ { found = 1 } found && /^(- |$)/ && !/^- The element:/ { exit } found' "$source/README.md" |
+  sed 's/^- //' | one_line)
+manual=$(zcat "$usr/share/man/man1/molworld.1.gz" | groff -man -Tascii -P-cbou -rLL=4000n -rHY=0 2>/dev/null | one_line)
+[[ -n $rule && $manual == *"$rule"* ]] || fail "molworld(1) does not state the README's element rule: ${rule:-none found}"
 
 # The version, as project() sets it.
 [[ $("$bin/molworld" --version) == "molworld $version" ]] || fail "molworld --version: $("$bin/molworld" --version)"
 [[ $("$bin/surf" --version) == "surf $version" ]] || fail "surf --version: $("$bin/surf" --version)"
+for tool in molworld-batch molworld-view; do
+  [[ $("$bin/$tool" --version) == "$tool $version" ]] || fail "$tool --version: $("$bin/$tool" --version)"
+  "$bin/$tool" --help | grep -q "^usage: $tool " || fail "$tool --help"
+done
 "$bin/molworld" --help | grep -q "^ \* molworld $version$" || fail "the banner lacks the version"
 zcat "$usr/share/doc/molworld/changelog.gz" | head -n 1 | grep -qF "molworld ($version)" ||
   fail "docs/changelog has no entry for $version on top"
@@ -102,12 +117,44 @@ slurm=$usr/share/molworld/molworld-slurm.sbatch
   >"$root/slurm.log" 2>&1 || { fail "molworld-slurm.sbatch"; cat "$root/slurm.log"; }
 [[ -s $root/slurm/1ubq.wrl.gz ]] || fail "molworld-slurm.sbatch wrote no world"
 
-# Starts the installed molworld-view on world and fetches each path from it; fails for any
-# that is not served.
+# X_ITE and three.js are looked for when installing, not when configuring: the
+# install above carries each exactly when viewer/node_modules has it now, and two
+# installs from this one configured build, from a node_modules folder with both
+# and from none, differ in them.
+viewer_of() { printf '%s' "$root/$1/usr/share/molworld/viewer"; }
+carries() { [[ -f $(viewer_of "$1")/node_modules/$2 ]]; }
+names() { grep -q "^Files: viewer/node_modules/${2%%/*}/" "$root/$1/usr/share/doc/molworld/copyright"; }
+for engine in x_ite/dist/x_ite.min.js three/build/three.module.js; do
+  if [[ -f $source/viewer/node_modules/$engine ]]; then
+    carries dest "$engine" && names dest "$engine" || fail "the install lacks the ${engine%%/*} of viewer/node_modules"
+  else
+    carries dest "$engine" || names dest "$engine" && fail "the install names a ${engine%%/*} that viewer/node_modules lacks"
+  fi
+done
+modules=$root/node_modules
+for f in x_ite/{package.json,LICENSE.md,LICENSES/MIT.txt,dist/x_ite.min.js,dist/x_ite.css,dist/assets/fonts/a.woff2} \
+  three/{package.json,LICENSE,build/three.module.js,build/three.core.js,examples/jsm/loaders/GLTFLoader.js} \
+  three/examples/jsm/{utils/BufferGeometryUtils.js,utils/SkeletonUtils.js,controls/OrbitControls.js}; do
+  mkdir -p "$(dirname "$modules/$f")" && echo "/* stand-in for $f */" >"$modules/$f"
+done
+install_from() {
+  DESTDIR=$root/$1 "$cmake" -DNPM_SOURCE="$2" -DCMAKE_INSTALL_PREFIX=/usr -P "$build/cmake_install.cmake" \
+    >"$root/$1.log" 2>&1 || { fail "install with NPM_SOURCE=$2"; cat "$root/$1.log"; }
+}
+install_from with "$modules"
+install_from without "$root/no-node_modules"
+for engine in x_ite/dist/x_ite.min.js x_ite/dist/assets/fonts/a.woff2 three/examples/jsm/controls/OrbitControls.js; do
+  carries with "$engine" && names with "$engine" || fail "an install from a node_modules folder lacks $engine"
+done
+[[ -e $(viewer_of without)/node_modules ]] && fail "an install without X_ITE and three.js has node_modules"
+names without x_ite || names without three && fail "an install without X_ITE and three.js names them"
+
+# Starts molworld-view installed in DESTDIR $1 on world $2 and fetches each path from it;
+# fails for any that is not served.
 serves() {
-  local world=$1 address= path
-  shift
-  PATH=${node%/*}:$PATH "$bin/molworld-view" "$world" 0 >"$root/view.log" 2>&1 &
+  local view=$root/$1/usr/bin/molworld-view world=$2 address= path
+  shift 2
+  PATH=${node%/*}:$PATH "$view" "$world" 0 >"$root/view.log" 2>&1 &
   server=$!
   for _ in $(seq 100); do
     address=$(grep -o 'http://127.0.0.1:[0-9]*/' "$root/view.log") && break
@@ -122,27 +169,21 @@ serves() {
   server=
 }
 
-# molworld-view serves the installed page and X_ITE for a VRML world, three.js for a glTF
-# one (each installed from viewer/node_modules when the build had it, and then named in the
-# copyright file; without it, the installed server says so).
-names() { grep -q "^Files: viewer/node_modules/$1/" "$usr/share/doc/molworld/copyright"; }
+# The installed molworld-view serves the page and X_ITE for a VRML world, three.js for a
+# glTF one (the server does not look into a glTF world: any file of that name will do);
+# without them it names the absolute command that adds them to the installed viewer.
+printf 'glTF' >"$work/stand-in.glb"
 if [[ -z $node ]]; then
   echo "SKIP: molworld-view (node is not installed)"
-elif [[ -f $source/viewer/node_modules/x_ite/dist/x_ite.min.js ]]; then
-  serves "$work/mode1.wrl.gz" "" view.js x_ite/x_ite.min.js mode1.wrl.gz
-  names x_ite || fail "the copyright file does not name X_ITE"
 else
-  PATH=${node%/*}:$PATH "$bin/molworld-view" "$work/mode1.wrl.gz" 0 >"$root/view.log" 2>&1
-  grep -q "X_ITE is not installed" "$root/view.log" || { fail "molworld-view without X_ITE"; cat "$root/view.log"; }
-fi
-# The server does not look into a glTF world: any file of that name will do.
-printf 'glTF' >"$work/stand-in.glb"
-if [[ -n $node && -f $source/viewer/node_modules/three/build/three.module.js ]]; then
-  serves "$work/stand-in.glb" "" glb-view.js three/build/three.module.js three/examples/jsm/loaders/GLTFLoader.js stand-in.glb
-  names three || fail "the copyright file does not name three.js"
-elif [[ -n $node ]]; then
-  PATH=${node%/*}:$PATH "$bin/molworld-view" "$work/stand-in.glb" 0 >"$root/view.log" 2>&1
-  grep -q "three.js is not installed" "$root/view.log" || { fail "molworld-view without three.js"; cat "$root/view.log"; }
+  serves with "$work/mode1.wrl.gz" "" view.js x_ite/x_ite.min.js mode1.wrl.gz
+  serves with "$work/stand-in.glb" "" glb-view.js three/build/three.module.js three/examples/jsm/loaders/GLTFLoader.js stand-in.glb
+  for case in "mode1.wrl.gz X_ITE" "stand-in.glb three.js"; do
+    PATH=${node%/*}:$PATH "$root/without/usr/bin/molworld-view" "$work/${case% *}" 0 >"$root/view.log" 2>&1
+    rc=$?
+    expected="${case#* } is not installed; add it with: npm ci --omit=dev --prefix $(viewer_of without)"
+    [[ $rc == 2 ]] && grep -qF -- "$expected" "$root/view.log" || { fail "molworld-view without ${case#* } (exit $rc)"; cat "$root/view.log"; }
+  done
 fi
 
 echo "$failures failures"

@@ -6,6 +6,7 @@
 
 #include "driver/converter.h"
 #include "support/atom_table.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 
 namespace molworld {
@@ -183,14 +184,11 @@ TEST(Bonds, ConectNamesAtomsByTheirSerialNumbers) {
 // salt bridge longer than 4 A (1LCD's Watson-Crick pairs reach 3.44): a
 // listed bond that is joins atoms that its record does not name.
 TEST(Bonds, NoListedBondOfARealFileIsLongerThanItsKindAllows) {
-  std::filesystem::path collection = testing::sharedPdb("MANIFEST.tsv").parent_path();
-  if (collection.empty()) GTEST_SKIP() << "the shared PDB collection is absent";
   int listed = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(collection)) {
-    if (entry.path().filename() == "MANIFEST.tsv") continue;
-    SCOPED_TRACE(entry.path().filename().string());
+  for (const std::filesystem::path& input : testing::realPdbCollection()) {
+    SCOPED_TRACE(input.filename().string());
     std::ostringstream console;
-    Converter converter(entry.path().c_str(), console);
+    Converter converter(input.c_str(), console);
     const Molecule& m = *converter.molecule;
     for (std::int32_t i = 0; i < m.atomCount; ++i)
       for (int group = Covalent; group <= SaltBridge; ++group)
@@ -203,7 +201,7 @@ TEST(Bonds, NoListedBondOfARealFileIsLongerThanItsKindAllows) {
           ++listed;
         }
   }
-  EXPECT_GT(listed, 1000);
+  EXPECT_GE(listed, 398) << "the files of tests/data and examples/ alone list 398";
 }
 
 TEST(Bonds, AddConectBondIgnoresBadArguments) {

@@ -11,6 +11,7 @@
 #include "output/output_sink.h"
 #include "support/atom_table.h"
 #include "support/load_text.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 
 namespace molworld {
@@ -438,8 +439,8 @@ TEST(CifReader, LongValuesStreamThroughUpTo16MiB) {
 }
 
 TEST(CifReader, UnreadableGzipIsInputTrouble) {
-  std::string path = testing::sharedPdb("3JQH.cif.gz");
-  if (path.empty()) GTEST_SKIP() << "../shared/pdb is absent: no real mmCIF file";
+  std::string path = testing::realPdbFile("3JQH.cif.gz");
+  if (path.empty()) GTEST_SKIP() << testing::noRealPdbFile("3JQH.cif.gz");
   testing::TempDir dir;
   std::string whole = testing::readFile(path);
   testing::writeFile(dir / "cut.cif.gz", whole.substr(0, whole.size() / 2));
@@ -470,13 +471,12 @@ std::vector<std::array<float, 3>> gemmiCoordinates(const std::string& text) {
 }
 
 TEST(CifReader, RealFilesReadAsGemmiReadsThem) {
-  const char* names[] = {"1A7G.cif.gz", "1AS5.cif.gz", "1LCD.cif.gz", "1MOM_min.cif", "1SSU_mod.cif",
-                         "2OFG.cif.gz", "2XHE.cif.gz", "3JQH.cif.gz", "4CUP.cif.gz",  "4Q9R_min.cif",
-                         "4ZHL.cif.gz", "6WQA.cif.gz", "7CFN.cif.gz"};
-  for (const char* name : names) {
-    SCOPED_TRACE(name);
-    std::string path = testing::sharedPdb(name);
-    if (path.empty()) GTEST_SKIP() << "../shared/pdb/" << name << " is absent";
+  testing::RealPdbFiles files = testing::realPdbFiles(
+      {"1A7G.cif.gz", "1AS5.cif.gz", "1LCD.cif.gz", "1MOM_min.cif", "1SSU_mod.cif", "2OFG.cif.gz", "2XHE.cif.gz",
+       "3JQH.cif.gz", "4CUP.cif.gz", "4Q9R_min.cif", "4ZHL.cif.gz", "6WQA.cif.gz", "7CFN.cif.gz"});
+  SKIP_WITHOUT_REAL_PDB_FILES(files);
+  for (const std::string path : files.found) {
+    SCOPED_TRACE(path);
     std::vector<std::array<float, 3>> expected = gemmiCoordinates(testing::readGzipFile(path));
     std::ostringstream console;
     Converter converter(path.c_str(), console);
@@ -533,13 +533,16 @@ TEST(CifReader, EntriesConvertAsTheirPdbFiles) {
     const char* entry;
     bool sameOrder;  // 1LCD's PDB file lists the waters in another order
   };
+  int compared = 0;
   for (const Case& c : {Case{"1LCD", false}, Case{"2XHE", true}}) {
     SCOPED_TRACE(c.entry);
-    std::string cif = testing::sharedPdb(std::string(c.entry) + ".cif.gz");
-    std::string pdb = testing::sharedPdb(std::string(c.entry) + ".pdb.gz");
-    if (cif.empty() || pdb.empty()) {
-      GTEST_SKIP() << "../shared/pdb/" << c.entry << " is absent";
+    testing::RealPdbFiles files = testing::realPdbFiles({std::string(c.entry) + ".cif.gz", std::string(c.entry) + ".pdb.gz"});
+    if (files.found.size() != 2) {
+      std::cout << "not compared: " << files.missing << '\n';
+      continue;
     }
+    const std::string cif = files.found[0], pdb = files.found[1];
+    ++compared;
     Conversion fromCif = convertSpacefill(cif), fromPdb = convertSpacefill(pdb);
     EXPECT_EQ(fromCif.console, fromPdb.console);
     EXPECT_EQ(fromCif.table, fromPdb.table);
@@ -550,6 +553,7 @@ TEST(CifReader, EntriesConvertAsTheirPdbFiles) {
     EXPECT_EQ(fromCif.world.substr(0, fromCif.world.find("Transform {")),
               fromPdb.world.substr(0, fromPdb.world.find("Transform {")));
   }
+  if (compared == 0) GTEST_SKIP() << "no entry has both its files";
 }
 
 }  // namespace

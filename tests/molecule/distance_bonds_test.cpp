@@ -9,6 +9,7 @@
 
 #include "molecule/molecule.h"
 #include "support/atom_table.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 
 namespace molworld {
@@ -62,10 +63,8 @@ std::size_t bondCount(const std::vector<Atom>& atoms) {
   return count;
 }
 
-void expectSameAsAllPairsOnSharedFile(const char* name) {
-  SCOPED_TRACE(name);
-  std::filesystem::path path = testing::sharedPdb(name);
-  if (path.empty()) GTEST_SKIP() << "../shared/pdb/" << name << " is absent";
+void expectSameAsAllPairsOnRealFile(const std::filesystem::path& path) {
+  SCOPED_TRACE(path.string());
   std::vector<Atom> atoms = loadAtoms(path);
   ASSERT_FALSE(atoms.empty());
   std::vector<Atom> bonded = expectSameAsAllPairs(atoms);
@@ -75,15 +74,20 @@ void expectSameAsAllPairsOnSharedFile(const char* name) {
 TEST(DistanceBonds, GridMatchesAllPairsOnRealFiles) {
   // X-ray, nucleic acid with ions, NMR with hydrogens (gzip).
   // Selenomethionine, fluorine and magnesium ligands.
-  for (const char* name : {"1crn.pdb", "4hhb.pdb", "1d66.pdb", "1s40.pdb.gz", "1A8O.pdb.gz", "4JSV.pdb"}) {
-    expectSameAsAllPairsOnSharedFile(name);
-    if (HasFatalFailure() || IsSkipped()) return;
+  testing::RealPdbFiles files = testing::realPdbFiles(
+      {"1crn.pdb", "4hhb.pdb", "1d66.pdb", "1s40.pdb.gz", "1A8O.pdb.gz", "4JSV.pdb"});
+  SKIP_WITHOUT_REAL_PDB_FILES(files);
+  for (const std::filesystem::path& path : files.found) {
+    expectSameAsAllPairsOnRealFile(path);
+    if (HasFatalFailure()) return;
   }
 }
 
 TEST(DistanceBonds, GridMatchesAllPairsOnLargestRealFile) {
 #ifdef NDEBUG
-  expectSameAsAllPairsOnSharedFile("2btv.pdb");  // 49,061 atoms: 1.2e9 pairs for the reference
+  std::filesystem::path path = testing::realPdbFile("2btv.pdb");  // 49,061 atoms: 1.2e9 pairs for the reference
+  if (path.empty()) GTEST_SKIP() << testing::noRealPdbFile("2btv.pdb");
+  expectSameAsAllPairsOnRealFile(path);
 #else
   GTEST_SKIP()
       << "all pairs of 2btv.pdb take about a minute in an unoptimised build; run the optimised tests";

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 #include "driver/converter.h"
 #include "driver/status.h"
 #include "support/atom_table.h"
 #include "support/load_text.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 
 namespace molworld {
@@ -279,8 +283,8 @@ TEST(PdbReader, CoordinatesThatAreNoFiniteNumberReadAsZero) {
 }
 
 TEST(PdbReader, GzipReadsLikePlainText) {
-  std::string path = testing::sharedPdb("1LCD.pdb.gz");
-  if (path.empty()) GTEST_SKIP() << "../shared/pdb is absent: no real gzip file to read";
+  std::string path = testing::realPdbFile("1LCD.pdb.gz");
+  if (path.empty()) GTEST_SKIP() << testing::noRealPdbFile("1LCD.pdb.gz");
   testing::TempDir dir;
   testing::writeFile(dir / "plain.pdb", testing::readGzipFile(path));
   std::ostringstream console;
@@ -320,10 +324,29 @@ TEST(PdbReader, MissingFileIsInputTrouble) {
   EXPECT_EQ(console.str(), "DEBUG: PDB NOT file successfully loaded.\n");
 }
 
+// The data the process holds now (VmData of /proc/self/status), in bytes.
+rlim_t dataInUse() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmData:")) return rlim_t{std::stoull(line.substr(7))} * 1024;
+  return 0;
+}
+
+// A table the process cannot have leaves no table and says so. The process may
+// take only a little more data than it holds (RLIMIT_DATA, which counts mmap
+// too), so the allocation fails for certain, also on a system that grants any
+// size asked for (overcommit) and would let a huge table's construction run
+// the machine out of memory instead.
 TEST(PdbReader, FailedTableAllocationIsNoMemory) {
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_DATA, &saved), 0);
+  rlimit held = saved;
+  held.rlim_cur = std::min(saved.rlim_max, dataInUse() + (rlim_t{16} << 20));
+  ASSERT_EQ(setrlimit(RLIMIT_DATA, &held), 0);
   Molecule molecule;
-  // Far more than any machine has: the allocation fails and leaves no table.
-  EXPECT_LT(molecule.allocateAtoms(std::numeric_limits<std::int32_t>::max()), 0);
+  const int result = molecule.allocateAtoms(1 << 22);  // 4 Mi atoms, some 770 MB
+  setrlimit(RLIMIT_DATA, &saved);
+  EXPECT_LT(result, 0);
   EXPECT_EQ(molecule.atoms, nullptr);
 }
 

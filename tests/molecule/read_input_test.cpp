@@ -13,6 +13,7 @@
 #include "molecule/pdb_columns.h"
 #include "molecule/pdb_text.h"
 #include "support/atom_table.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 
 namespace molworld {
@@ -21,23 +22,53 @@ namespace {
 namespace fs = std::filesystem;
 using testing::atomLine;
 
-// One reading from the start, as each pass did it: gzgets into 150 bytes.
+// What a piece of an old reading was, by the record names of the format
+// (the test's own reading, apart from the program's).
+enum class Piece { Atom, Conect, Stop, Other };
+Piece pieceKind(const std::string& piece) {
+  auto starts = [&](std::string_view name) { return std::string_view(piece).starts_with(name); };
+  if (starts("ATOM  ") || starts("HETATM")) return Piece::Atom;
+  if (starts("CONECT")) return Piece::Conect;
+  if (piece == "END" || starts("END ") || starts("ENDMDL")) return Piece::Stop;
+  return Piece::Other;
+}
+
+// One reading from the start, as each pass did it: gzgets into 150 bytes,
+// so a long line comes in pieces of 149 characters and its line end.
 std::vector<std::string> readingFromTheStart(const fs::path& path, bool toFirstStop) {
-  std::vector<std::string> lines;
+  std::vector<std::string> pieces;
   gzFile file = gzopen(path.c_str(), "r");
-  char buffer[kLineBufferSize];
+  char buffer[150];
   while (gzgets(file, buffer, sizeof buffer) != nullptr) {
-    std::string line(buffer, std::strlen(buffer));
-    if (toFirstStop && classify(line) == RecordKind::Stop) break;
-    lines.push_back(line);
+    std::string piece(buffer, std::strlen(buffer));
+    if (toFirstStop && pieceKind(piece) == Piece::Stop) break;
+    pieces.push_back(piece);
   }
   gzclose(file);
-  return lines;
+  return pieces;
 }
+
+// The serial number columns, 7-11, of atom and CONECT records alike; the
+// number in them is read with serialField (decimal or hybrid-36), which
+// pdb_columns_test holds to its own table.
+constexpr Column kSerialColumns{6, 5};
+
+// The CONECT partner fields, 0-based, five columns each, in the order a
+// CONECT record lists them: bonded (columns 12-31), hydrogen-bonded (32-41,
+// 47-56), salt-bridged (42-46, 57-61).
+struct PartnerField {
+  BondKind group;
+  std::size_t start;
+};
+constexpr PartnerField kPartnerFields[] = {
+    {Covalent, 11},     {Covalent, 16},     {Covalent, 21},     {Covalent, 26},   {HydrogenBond, 31},
+    {HydrogenBond, 36}, {HydrogenBond, 46}, {HydrogenBond, 51}, {SaltBridge, 41}, {SaltBridge, 56}};
 
 // The three passes over three readings: the atom records of the first two,
 // then the CONECT records of the third applied to a copy of the loaded
-// table whose CONECT groups are emptied first.
+// table whose CONECT groups are emptied first. The kinds of records and
+// their fields are the test's own; the program's are only the reading of a
+// serial number (serialField) and the storing of a bond (addListedBond).
 struct ThreePasses {
   std::vector<std::string> atomRecords;
   std::string bonds;
@@ -45,8 +76,8 @@ struct ThreePasses {
 
 ThreePasses threePasses(const fs::path& path, const Molecule& loaded) {
   ThreePasses result;
-  for (const std::string& line : readingFromTheStart(path, true))
-    if (classify(line) == RecordKind::Atom) result.atomRecords.push_back(line);
+  for (const std::string& piece : readingFromTheStart(path, true))
+    if (pieceKind(piece) == Piece::Atom) result.atomRecords.push_back(piece);
   Molecule copy;
   copy.atomCount = loaded.atomCount;
   if (copy.allocateAtoms(copy.atomCount) < 0) return result;
@@ -58,21 +89,17 @@ ThreePasses threePasses(const fs::path& path, const Molecule& loaded) {
   // A CONECT serial names the first atom record that carries it.
   std::map<std::int32_t, std::int32_t> indexOfSerial;
   for (std::size_t i = 0; i < result.atomRecords.size(); ++i)
-    indexOfSerial.emplace(serialField(result.atomRecords[i], kSerial), std::int32_t(i));
-  auto atomOf = [&](std::string_view line, Column column) {
-    auto found = indexOfSerial.find(serialField(line, column));
+    indexOfSerial.emplace(serialField(result.atomRecords[i], kSerialColumns), std::int32_t(i));
+  auto atomOf = [&](const std::string& piece, std::size_t start) {
+    auto found = indexOfSerial.find(serialField(piece, Column{start, 5}));
     return found == indexOfSerial.end() || found->first == kNoSerial ? -1 : found->second;
   };
-  for (const std::string& line : readingFromTheStart(path, false)) {
-    if (classify(line) != RecordKind::Conect) continue;
-    std::int32_t own = atomOf(line, kConectOwnSerial);
+  for (const std::string& piece : readingFromTheStart(path, false)) {
+    if (pieceKind(piece) != Piece::Conect) continue;
+    std::int32_t own = atomOf(piece, kSerialColumns.start);
     if (own < 0 || own >= copy.atomCount) continue;
-    auto add = [&](BondKind group, Column c) {
-      if (line.size() >= c.start + c.width) copy.addListedBond(group, own, atomOf(line, c));
-    };
-    for (Column c : kConectBonded) add(Covalent, c);
-    for (Column c : kConectHydrogenBonded) add(HydrogenBond, c);
-    for (Column c : kConectSaltBridged) add(SaltBridge, c);
+    for (PartnerField field : kPartnerFields)
+      if (piece.size() >= field.start + 5) copy.addListedBond(field.group, own, atomOf(piece, field.start));
   }
   result.bonds = testing::bondTable(copy);
   return result;
@@ -117,16 +144,14 @@ TEST(ReadInput, OneReadingFindsWhatThreeFound) {
 }
 
 TEST(ReadInput, OneReadingFindsWhatThreeFoundInRealFiles) {
-  fs::path shared = fs::path(SHARED_DIR) / "pdb";
-  if (!fs::exists(shared)) GTEST_SKIP() << "../shared/pdb is absent";
   int files = 0;
-  for (const auto& entry : fs::directory_iterator(shared)) {
-    std::string name = entry.path().filename().string();
+  for (const fs::path& path : testing::realPdbCollection()) {
+    std::string name = path.filename().string();
     if (name.find(".pdb") == std::string::npos && !name.ends_with(".ent")) continue;
-    expectSameAsThreePasses(entry.path());
+    expectSameAsThreePasses(path);
     ++files;
   }
-  EXPECT_GT(files, 20);
+  EXPECT_GE(files, 11) << "tests/data alone holds 11 PDB files";
 }
 
 TEST(ReadInput, TheFormatComesFromTheContentNotTheName) {

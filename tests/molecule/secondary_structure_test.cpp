@@ -9,6 +9,7 @@
 
 #include "driver/converter.h"
 #include "support/load_text.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 
 namespace molworld {
@@ -76,22 +77,25 @@ TEST(SecondaryStructure, CifRows) {
 testing::Converted loadedFile(const std::string& name) { return testing::convertToText(name, 0); }
 
 TEST(SecondaryStructure, RealFiles) {
-  std::string hhb = testing::sharedPdb("4hhb.pdb");
-  if (hhb.empty()) GTEST_SKIP() << "../shared/pdb is absent";
-  testing::Converted loaded = loadedFile(hhb);
-  const Molecule& hemoglobin = *loaded.converter->molecule;
-  ASSERT_EQ(hemoglobin.secondaryStructure.size(), 32u);  // its 32 HELIX records, no SHEET
-  EXPECT_EQ(ranges(hemoglobin).substr(0, 45), "H1 A 3 ' ' - A 18 ' '\nH1 A 20 ' ' - A 35 ' '\n");
   // The PDB and mmCIF files of one entry state the same helices and strands.
-  testing::Converted pdb = loadedFile(testing::sharedPdb("2XHE.pdb.gz"));
-  testing::Converted cif = loadedFile(testing::sharedPdb("2XHE.cif.gz"));
+  testing::Converted pdb = loadedFile(testing::realPdbFile("2XHE.pdb.gz"));
+  testing::Converted cif = loadedFile(testing::realPdbFile("2XHE.cif.gz"));
   EXPECT_EQ(pdb.converter->molecule->secondaryStructure.size(), 49u);
   EXPECT_EQ(ranges(*cif.converter->molecule), ranges(*pdb.converter->molecule));
   // Every mmCIF file with _struct_conf rows has helices.
   for (const char* name : {"1A7G.cif.gz", "2OFG.cif.gz", "3JQH.cif.gz", "4CUP.cif.gz", "4ZHL.cif.gz"}) {
     SCOPED_TRACE(name);
-    EXPECT_GT(loadedFile(testing::sharedPdb(name)).converter->molecule->secondaryStructure.size(), 0u);
+    EXPECT_GT(loadedFile(testing::realPdbFile(name)).converter->molecule->secondaryStructure.size(), 0u);
   }
+  std::string hhb = testing::realPdbFile("4hhb.pdb");
+  if (hhb.empty()) {
+    std::cout << "not checked: " << testing::noRealPdbFile("4hhb.pdb") << '\n';
+    return;
+  }
+  testing::Converted loaded = loadedFile(hhb);
+  const Molecule& hemoglobin = *loaded.converter->molecule;
+  ASSERT_EQ(hemoglobin.secondaryStructure.size(), 32u);  // its 32 HELIX records, no SHEET
+  EXPECT_EQ(ranges(hemoglobin).substr(0, 45), "H1 A 3 ' ' - A 18 ' '\nH1 A 20 ' ' - A 35 ' '\n");
 }
 
 }  // namespace

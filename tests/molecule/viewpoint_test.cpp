@@ -9,6 +9,7 @@
 
 #include "driver/converter.h"
 #include "support/load_text.h"
+#include "support/real_files.h"
 #include "support/surface_folder.h"
 
 namespace molworld {
@@ -90,17 +91,14 @@ ViewPosition positionOf(const std::string& world) {
 constexpr std::int32_t kSurfaceAtoms = 1500;
 
 TEST(Viewpoint, EveryRealWorldOpensWithAllItsAtomsInView) {
-  std::filesystem::path collection = testing::sharedPdb("MANIFEST.tsv").parent_path();
-  if (collection.empty()) GTEST_SKIP() << "the shared PDB collection is absent";
   testing::SurfaceFolder folder;
   int worlds = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(collection)) {
-    if (entry.path().filename() == "MANIFEST.tsv") continue;
+  for (const std::filesystem::path& input : testing::realPdbCollection()) {
     std::int32_t atoms = 0;
     for (int mode = 1; mode <= 4; ++mode) {
-      SCOPED_TRACE(entry.path().filename().string() + " mode " + std::to_string(mode));
+      SCOPED_TRACE(input.filename().string() + " mode " + std::to_string(mode));
       if (mode == 4 && (!testing::SurfaceFolder::hasSurf() || atoms > kSurfaceAtoms)) continue;
-      testing::Converted converted = testing::convertToText(entry.path().string(), mode);
+      testing::Converted converted = testing::convertToText(input.string(), mode);
       const Molecule& m = *converted.converter->molecule;
       atoms = m.atomCount;
       if (atoms == 0) break;  // no world of atoms: the frame only
@@ -113,7 +111,7 @@ TEST(Viewpoint, EveryRealWorldOpensWithAllItsAtomsInView) {
       ++worlds;
     }
   }
-  EXPECT_GT(worlds, 120);
+  EXPECT_GE(worlds, 81) << "the files of tests/data and examples/ alone give 81 worlds";
 }
 
 TEST(Viewpoint, TheFieldOfViewIsVrmlsDefault) { EXPECT_NEAR(kFieldOfView, M_PI / 4, 1e-6); }

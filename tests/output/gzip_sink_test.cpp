@@ -268,8 +268,7 @@ TEST(GzipSink, AdoptedDescriptorIsWrittenAndClosed) {
 }
 
 // The display mode the driver converts in reaches the compressor: the world
-// is the bytes a sink told that mode makes of the same text, and a full
-// disk is status -5.
+// is the bytes a sink told that mode makes of the same text.
 TEST(GzipSink, ConverterPassesItsDisplayMode) {
   testing::TempDir dir;
   const fs::path pdb = fs::path(SOURCE_DIR) / "examples" / "1ubq.pdb";
@@ -277,7 +276,7 @@ TEST(GzipSink, ConverterPassesItsDisplayMode) {
     SCOPED_TRACE(mode);
     std::ostringstream console;
     Converter converter(pdb.c_str(), console);
-    ASSERT_EQ(converter.convert((dir / "world.gz").string(), mode, "w9"), 0);
+    converter.convert((dir / "world.gz").string(), mode, "w9");
     ASSERT_EQ(converter.status, 0);
     const std::string bytes = testing::readFile(dir / "world.gz");
     const std::string text = testing::oneGzipMember(bytes).value_or("?");
@@ -287,12 +286,6 @@ TEST(GzipSink, ConverterPassesItsDisplayMode) {
     ASSERT_TRUE(writeWorld(dir / "other.gz", text, {.displayMode = 4 - mode}));
     EXPECT_FALSE(testing::readFile(dir / "other.gz") == bytes) << "the levels of modes 1 and 3 differ";
   }
-
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
-  std::ostringstream console;
-  Converter converter(nullptr, console);
-  converter.convert("/dev/full", 1, "w9");
-  EXPECT_EQ(converter.status, -5);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "driver/converter.h"
 #include "output/gzip_sink.h"
 #include "support/gzip_check.h"
+#include "support/real_files.h"
 #include "support/surface_folder.h"
 #include "support/test_support.h"
 
@@ -43,19 +44,16 @@ constexpr std::int32_t kSurfaceAtoms = 1500;
 
 // The promise every world keeps: one gzip member that unpacks to exactly
 // the text the writers produced, no larger than zlib's level 9 in one
-// stream. Every file of the shared collection in every display mode (and
-// in a mode that selects no body), SURFACE for the smaller structures.
+// stream. Every real file the tests have in every display mode (and in a
+// mode that selects no body), SURFACE for the smaller structures.
 TEST(WorldLevels, EveryRealWorldIsNoLargerThanZlibNine) {
-  fs::path collection = testing::sharedPdb("MANIFEST.tsv").parent_path();
-  if (collection.empty()) GTEST_SKIP() << "the shared PDB collection is absent";
   SurfaceFolder folder;
   int worlds = 0;
-  for (const auto& entry : fs::directory_iterator(collection)) {
-    if (entry.path().filename() == "MANIFEST.tsv") continue;
+  for (const fs::path& input : testing::realPdbCollection()) {
     for (int mode = 0; mode <= 4; ++mode) {
-      SCOPED_TRACE(entry.path().filename().string() + " mode " + std::to_string(mode));
+      SCOPED_TRACE(input.filename().string() + " mode " + std::to_string(mode));
       std::ostringstream console;
-      Converter converter(entry.path().c_str(), console);
+      Converter converter(input.c_str(), console);
       converter.style.enableBackground();
       if (mode == 4 && (!SurfaceFolder::hasSurf() || converter.molecule->atomCount > kSurfaceAtoms)) continue;
       auto world = std::make_unique<CopyingSink>(GzipSink::open("world.gz", "w9", mode));

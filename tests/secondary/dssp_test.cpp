@@ -129,8 +129,7 @@ constexpr std::size_t kLargestJudgedHere = 5000;
 TEST(DsspJudge, AgreesWithMkdsspOverSharedFiles) {
   std::string mkdssp = testing::findMkdssp();
   if (mkdssp.empty()) GTEST_SKIP() << "mkdssp is not installed (apt-get install dssp)";
-  auto files = testing::sharedStructureFiles();
-  if (files.empty()) GTEST_SKIP() << "../shared/pdb is absent";
+  auto files = testing::realStructureFiles();
   auto verdicts = testing::judgeFiles(mkdssp, files, 2, kLargestJudgedHere);
   testing::Agreement total;
   for (const auto& v : verdicts) {

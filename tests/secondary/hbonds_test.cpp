@@ -5,6 +5,7 @@
 #include <random>
 
 #include "support/dssp_judge.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 
 namespace molworld {
@@ -72,8 +73,8 @@ TEST(HBonds, GridFindsWhatAllPairsFind) {
   }
   expectSameAsAllPairs(chain);
 
-  std::filesystem::path hemoglobin = testing::sharedPdb("4hhb.pdb");
-  if (hemoglobin.empty()) GTEST_SKIP() << "../shared/pdb is absent: only the random groups were compared";
+  std::filesystem::path hemoglobin = testing::realPdbFile("4hhb.pdb");
+  if (hemoglobin.empty()) GTEST_SKIP() << testing::noRealPdbFile("4hhb.pdb") << ": only the random groups were compared";
   std::vector<BackboneResidue> residues = testing::readBackbone(hemoglobin);
   expectSameAsAllPairs(peptideChain(residues));
 }

@@ -4,6 +4,7 @@
 
 #include "support/load_text.h"
 #include "support/residue_fixtures.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 
 namespace molworld {
@@ -174,8 +175,11 @@ TEST(ModelResidues, RealFiles) {
       {"4UPY.pdb", "A611 N337 F0 L2 W0 chains 3"},  {"1gzm.pdb", "A656 N0 F2 L39 W40 chains 2"},
   };
   for (const Case& c : cases) {
-    std::string path = testing::sharedPdb(c.file);
-    if (path.empty()) GTEST_SKIP() << "../shared/pdb is absent";
+    std::string path = testing::realPdbFile(c.file);
+    if (path.empty()) {
+      std::cout << "not checked: " << testing::noRealPdbFile(c.file) << '\n';
+      continue;
+    }
     SCOPED_TRACE(c.file);
     testing::Loaded loaded = testing::loadFile(path);
     EXPECT_EQ(census(modelResidues(loaded.molecule())), c.expected);

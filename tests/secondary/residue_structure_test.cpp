@@ -8,6 +8,7 @@
 #include "secondary/dssp.h"
 #include "support/load_text.h"
 #include "support/residue_fixtures.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 
 namespace molworld {
@@ -120,28 +121,35 @@ TEST(ResidueStructure, OneChainWithRecordsOneWithout) {
 }
 
 TEST(ResidueStructure, RealFiles) {
-  std::string hemoglobin = testing::sharedPdb("4hhb.pdb");
-  if (hemoglobin.empty()) GTEST_SKIP() << "../shared/pdb is absent";
-  // HELIX records only: A 3-18 and A 20-35 begin them.
-  std::string chainA = lettersOfFile(hemoglobin);
-  EXPECT_EQ(chainA.substr(0, 20), "--HHHHHHHHHHHHHHHH-H");
-  for (std::size_t chain = 0; chain < 4; ++chain) {
-    std::string all = lettersOfFile(hemoglobin, chain);
-    EXPECT_EQ(all.find_first_not_of("H-"), std::string::npos) << "chain " << chain;
-  }
   // The PDB and mmCIF files of one entry: HELIX and SHEET records, and
   // _struct_conf and _struct_sheet_range rows, give the same.
   std::string both;
   for (std::size_t chain = 0; chain < 2; ++chain) {
-    std::string pdb = lettersOfFile(testing::sharedPdb("2XHE.pdb.gz"), chain);
-    EXPECT_EQ(lettersOfFile(testing::sharedPdb("2XHE.cif.gz"), chain), pdb);
+    std::string pdb = lettersOfFile(testing::realPdbFile("2XHE.pdb.gz"), chain);
+    EXPECT_EQ(lettersOfFile(testing::realPdbFile("2XHE.cif.gz"), chain), pdb);
     both += pdb;
   }
   EXPECT_EQ(both.find_first_not_of("HE-"), std::string::npos);
   EXPECT_NE(both.find('H'), std::string::npos);
   EXPECT_NE(both.find('E'), std::string::npos);
+  if (std::string hemoglobin = testing::realPdbFile("4hhb.pdb"); !hemoglobin.empty()) {
+    // HELIX records only: A 3-18 and A 20-35 begin them.
+    std::string chainA = lettersOfFile(hemoglobin);
+    EXPECT_EQ(chainA.substr(0, 20), "--HHHHHHHHHHHHHHHH-H");
+    for (std::size_t chain = 0; chain < 4; ++chain) {
+      std::string all = lettersOfFile(hemoglobin, chain);
+      EXPECT_EQ(all.find_first_not_of("H-"), std::string::npos) << "chain " << chain;
+    }
+  } else {
+    std::cout << "not checked: " << testing::noRealPdbFile("4hhb.pdb") << '\n';
+  }
   // 1crn without its records is DSSP's alone.
-  std::istringstream in(testing::readFile(testing::sharedPdb("1crn.pdb")));
+  const std::string crambin = testing::realPdbFile("1crn.pdb");
+  if (crambin.empty()) {
+    std::cout << "not checked: " << testing::noRealPdbFile("1crn.pdb") << '\n';
+    return;
+  }
+  std::istringstream in(testing::readFile(crambin));
   std::string stripped;
   for (std::string line; std::getline(in, line);)
     if (!line.starts_with("HELIX ") && !line.starts_with("SHEET ")) stripped += line + "\n";
@@ -149,7 +157,7 @@ TEST(ResidueStructure, RealFiles) {
   EXPECT_EQ(computed.size(), 46u);
   EXPECT_EQ(computed.find_first_not_of("he."), std::string::npos) << computed;
   EXPECT_NE(computed.find('h'), std::string::npos);
-  EXPECT_EQ(lettersOfFile(testing::sharedPdb("1crn.pdb")).find_first_not_of("HE-"), std::string::npos);
+  EXPECT_EQ(lettersOfFile(crambin).find_first_not_of("HE-"), std::string::npos);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "driver/converter.h"
 #include "driver/status.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 #include "support/world_check.h"
 
@@ -156,7 +157,7 @@ TEST(StlConsumers, AdmeshFindsRealSurfacesClosed) {
   std::filesystem::create_symlink(SURF_BIN, dir / "surf");
   for (const char* name : {"1crn.pdb", "4hhb.pdb"}) {
     SCOPED_TRACE(name);
-    std::filesystem::path pdb = testing::sharedPdb(name);
+    std::filesystem::path pdb = testing::realPdbFile(name);
     if (pdb.empty()) GTEST_SKIP() << "../shared/pdb is absent";
     ASSERT_EQ(testing::runMolworld({pdb.string(), "s.stl", "4"}, dir.path()).exitCode, 0);
     testing::RunResult check = testing::runProgram("/bin/sh", {"-c", "exec admesh s.stl"}, dir.path());

@@ -15,6 +15,7 @@
 #include "secondary/dssp.h"
 #include "secondary/model_residues.h"
 #include "support/load_text.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 
 namespace molworld::testing {
@@ -260,17 +261,14 @@ std::vector<FileVerdict> judgeFiles(const std::string& mkdssp, const std::vector
   return verdicts;
 }
 
-std::vector<fs::path> sharedStructureFiles() {
+std::vector<fs::path> realStructureFiles() {
   std::vector<fs::path> files;
-  fs::path dir = fs::path(SHARED_DIR) / "pdb";
-  if (!fs::is_directory(dir)) return files;
-  for (const auto& entry : fs::directory_iterator(dir)) {
-    std::string name = entry.path().filename().string();
+  for (const fs::path& path : realPdbCollection()) {
+    std::string name = path.filename().string();
     if (name.size() > 3 && name.compare(name.size() - 3, 3, ".gz") == 0) name.resize(name.size() - 3);
     std::string ext = fs::path(name).extension().string();
-    if (ext == ".pdb" || ext == ".ent" || ext == ".cif") files.push_back(entry.path());
+    if (ext == ".pdb" || ext == ".ent" || ext == ".cif") files.push_back(path);
   }
-  std::sort(files.begin(), files.end());
   return files;
 }
 

@@ -78,9 +78,9 @@ struct FileVerdict {
 std::vector<FileVerdict> judgeFiles(const std::string& mkdssp, const std::vector<std::filesystem::path>& files,
                                     unsigned jobs, std::size_t maxResidues);
 
-// The structure files of ../shared/pdb (.pdb, .ent, .cif, each maybe .gz),
-// sorted by name; none when the folder is absent.
-std::vector<std::filesystem::path> sharedStructureFiles();
+// The structure files of the real collection (.pdb, .ent, .cif, each maybe
+// .gz): those of tests/data, examples/ and ../shared/pdb, sorted by name.
+std::vector<std::filesystem::path> realStructureFiles();
 
 // A table of the verdicts, one line a file, then the total.
 std::string verdictTable(const std::vector<FileVerdict>& verdicts);

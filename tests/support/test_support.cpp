@@ -100,11 +100,6 @@ void writeGzipFile(const fs::path& path, const std::string& text) {
   gzclose(file);
 }
 
-fs::path sharedPdb(const std::string& name) {
-  fs::path path = fs::path(SHARED_DIR) / "pdb" / name;
-  return fs::exists(path) ? path : fs::path();
-}
-
 std::string atomLine(const std::string& name, double x, double y, double z, const std::string& record,
                      int serial) {
   char line[128];

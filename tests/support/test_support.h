@@ -49,10 +49,6 @@ std::set<std::string> listing(const std::filesystem::path& dir);
 void writeFile(const std::filesystem::path& path, const std::string& text);
 void writeGzipFile(const std::filesystem::path& path, const std::string& text);
 
-// A file of the real PDB collection beside the project; empty when that
-// collection is absent (then the test skips with a message).
-std::filesystem::path sharedPdb(const std::string& name);
-
 // An ATOM (or HETATM) record with the serial number in columns 7-11, the
 // atom name in columns 13-16 and the coordinates in columns 31-54, padded to
 // 80 columns and ended by "\n".

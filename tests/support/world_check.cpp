@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "driver/converter.h"
 #include "support/atom_table.h"
 #include "support/vrml_parser.h"
@@ -34,6 +36,27 @@ std::string worldComplaints(Converter& converter, int displayMode, const std::fi
   std::string complaints = vrmlParserComplaints(file);
   if (converter.status != 0) complaints += "conversion status " + std::to_string(converter.status) + "\n";
   return complaints;
+}
+
+std::size_t expectLineSetsAgree(const std::string& world) {
+  std::istringstream text(world);
+  std::size_t segments = 0;
+  for (std::string line; std::getline(text, line);) {
+    if (line != "\t\t\tpoint [") continue;
+    std::size_t points = 0, lines = 0;
+    while (std::getline(text, line) && line != "\t\t\t]") ++points;
+    std::getline(text, line);
+    std::getline(text, line);
+    EXPECT_EQ(line, "\t\tcoordIndex [");
+    while (std::getline(text, line) && line != "\t\t]") {
+      EXPECT_EQ(line, "\t\t\t" + std::to_string(2 * lines) + " , " + std::to_string(2 * lines + 1) + " , -1,");
+      ++lines;
+    }
+    EXPECT_GT(lines, 0u);
+    EXPECT_EQ(points, 2 * lines);
+    segments += lines;
+  }
+  return segments;
 }
 
 std::string tinyPng() {

@@ -33,6 +33,11 @@ std::string worldBody(Converter& converter, int displayMode);
 // (empty when clean); the conversion's own status must stay 0.
 std::string worldComplaints(Converter& converter, int displayMode, const std::filesystem::path& file);
 
+// Checks that every WIREFRAME line set's points pair up with its index lines:
+// 2k and 2k + 1 for segment k, never an index past the points. Returns the
+// segments seen.
+std::size_t expectLineSetsAgree(const std::string& world);
+
 // A valid 1 x 1 grey PNG image, for texture files that a viewer may open.
 std::string tinyPng();
 

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -23,10 +22,7 @@ constexpr double kPi = 3.14159265358979323846;
 // irregular cluster whose creases cross cube faces every way.
 TEST(CreaseMesher, ContactsOfEveryKindGiveClosedMeshes) {
   const double r = 1.7;
-  std::vector<Ball> blob;
-  for (int i = 0; i < 40; ++i)
-    blob.push_back({1.45 + 0.011 * (i * 7 % 31), 1.3 * (i % 4) + 0.37 * std::sin(i), 1.2 * (i / 4 % 3) + 0.29 * std::cos(3.0 * i),
-                    1.1 * (i / 12) + 0.41 * std::sin(5.0 * i)});
+  const std::vector<Ball> blob = clusterOf({40, 4, 3, 1.45, 0.011, {1.3, 1.2, 1.1}});
   struct Case {
     const char* name;
     std::vector<Ball> balls;
@@ -99,11 +95,7 @@ TEST(CreaseMesher, CreasesLoseNoMoreAreaThanTheSpheresCurvature) {
 // face's own numbers: the mesh is the same bit for bit whether one thread
 // meshes every block or several share them out.
 TEST(CreaseMesher, SameMeshWhateverTheThreadCount) {
-  std::vector<Ball> balls;
-  for (int i = 0; i < 60; ++i)
-    balls.push_back({1.5 + 0.013 * (i * 7 % 31), 1.4 * (i % 5) + 0.37 * std::sin(i), 1.3 * (i / 5 % 4) + 0.29 * std::cos(3.0 * i),
-                     1.2 * (i / 20) + 0.41 * std::sin(5.0 * i)});
-  std::vector<Sphere> sp = spheresOf(balls);
+  std::vector<Sphere> sp = spheresOf(clusterOf({60, 5, 4, 1.5, 0.013, {1.4, 1.3, 1.2}}));
   for (SurfaceKind kind : {SurfaceKind::VanDerWaals, SurfaceKind::SolventAccessible}) {
     SCOPED_TRACE(static_cast<int>(kind));
     std::string one = formatTriangles(buildSurface(sp, requestFor(kind, 1.4, 0.3, 1)), sp, 1);

@@ -2,7 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tri_writer.h"
+
+std::vector<Ball> clusterOf(const Cluster& c) {
+  std::vector<Ball> balls;
+  const int layer = c.columns * c.rows;
+  for (int i = 0; i < c.count; ++i)
+    balls.push_back({c.radius + c.step * (i * 7 % 31), c.pitch[0] * (i % c.columns) + 0.37 * std::sin(i),
+                     c.pitch[1] * (i / c.columns % c.rows) + 0.29 * std::cos(3.0 * i),
+                     c.pitch[2] * (i / layer) + 0.41 * std::sin(5.0 * i)});
+  return balls;
+}
 
 std::vector<surf::Sphere> spheresOf(const std::vector<Ball>& balls) {
   std::vector<surf::Sphere> out;

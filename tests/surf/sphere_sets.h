@@ -10,6 +10,17 @@ struct Ball {
   double r, x, y, z;
 };
 
+// An irregular cluster: `count` balls on a grid of `columns` by `rows` (then
+// layer upon layer), `pitch` apart on each axis, each moved off its place by a
+// fixed wobble, with radii from `radius` up in steps of `step`; its surfaces
+// have contact, re-entrant and triple-point patches and creases every way.
+struct Cluster {
+  int count, columns, rows;
+  double radius, step;
+  double pitch[3];
+};
+std::vector<Ball> clusterOf(const Cluster& c);
+
 // The balls as an input sphere list, indexed 0, 1, 2, ...
 std::vector<surf::Sphere> spheresOf(const std::vector<Ball>& balls);
 

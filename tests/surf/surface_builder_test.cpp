@@ -271,12 +271,7 @@ void expectSameBits(const Mesh& a, const Mesh& b) {
 // would depend on the processor.
 TEST(SurfaceBuilder, SameMeshWhicheverFormOfTheScansRuns) {
   if (!avx2ScansAvailable()) GTEST_SKIP() << "this processor runs the portable scans only";
-  std::vector<Ball> balls;  // an irregular cluster: contact, re-entrant and triple-point patches
-  for (int i = 0; i < 60; ++i)
-    balls.push_back({1.2 + 0.013 * (i * 7 % 31), 1.4 * (i % 5) + 0.37 * std::sin(i),
-                     1.3 * (i / 5 % 4) + 0.29 * std::cos(3.0 * i),
-                     1.2 * (i / 20) + 0.41 * std::sin(5.0 * i)});
-  std::vector<Sphere> sp = spheresOf(balls);
+  std::vector<Sphere> sp = spheresOf(clusterOf({60, 5, 4, 1.2, 0.013, {1.4, 1.3, 1.2}}));
   struct Case {
     SurfaceKind kind;
     double probe, spacing;

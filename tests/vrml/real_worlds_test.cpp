@@ -1,30 +1,49 @@
-// Worlds of real structures, with the bonds the loader finds, read by a real
-// VRML parser. Kept to medium files so that the parser's time stays low.
+// Worlds of real structures, made by the program as a user runs it, with the
+// bonds the loader finds, read by a real VRML parser. Kept to medium files so
+// that the parser's time stays low.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include <sstream>
+#include <string>
 
-#include "driver/converter.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 #include "support/vrml_parser.h"
 #include "support/world_check.h"
-#include "vrml/world.h"
 
 namespace molworld {
 namespace {
 
-TEST(RealWorlds, SpheresAndCylindersParse) {
+// Every drawn mode of each file; WIREFRAME's line sets whole; and, for the
+// first file, SPACEFILL and BALLANDSTICK run where a textures folder holds two
+// images: the worlds point at them and still parse.
+TEST(RealWorlds, EveryDrawnModeParses) {
   SKIP_WITHOUT_VRML_PARSER();
-  testing::TempDir dir;
-  for (const char* name : {"1crn.pdb", "4hhb.pdb", "1gzm.pdb", "7DDO.pdb.gz"}) {
-    std::filesystem::path input = testing::sharedPdb(name);
-    if (input.empty()) GTEST_SKIP() << "../shared/pdb is absent: real files are not checked";
-    for (int mode : {Spacefill, BallAndStick}) {
-      SCOPED_TRACE(std::string(name) + " in mode " + std::to_string(mode));
-      std::ostringstream console;
-      Converter converter(input.c_str(), console);
-      converter.style.enableBackground();
-      EXPECT_EQ(testing::worldComplaints(converter, mode, dir / "world.wrl.gz"), "");
+  testing::RealPdbFiles files =
+      testing::realPdbFiles({"1a1p.pdb", "1crn.pdb", "4hhb.pdb", "1gzm.pdb", "7DDO.pdb.gz"});
+  SKIP_WITHOUT_REAL_PDB_FILES(files);
+  testing::TempDir plain, textured;
+  mkdir((textured / "textures").c_str(), 0755);
+  testing::writeFile(textured / "textures" / "carbon.png", testing::tinyPng());
+  testing::writeFile(textured / "textures" / "hbond.png", testing::tinyPng());
+  struct Case {
+    const char* mode;
+    bool withTextures;
+  };
+  for (const std::filesystem::path& input : files.found) {
+    for (Case c : {Case{"1", false}, Case{"2", false}, Case{"3", false}, Case{"1", true}, Case{"2", true}}) {
+      if (c.withTextures && input != files.found.front()) continue;
+      SCOPED_TRACE(input.filename().string() + " in mode " + c.mode + (c.withTextures ? " with textures" : ""));
+      const std::filesystem::path& dir = c.withTextures ? textured.path() : plain.path();
+      testing::RunResult run = testing::runMolworld({input.string(), "world.wrl.gz", c.mode}, dir);
+      ASSERT_EQ(run.exitCode, 0) << run.out;
+      const std::string world = testing::readGzipFile(dir / "world.wrl.gz");
+      if (std::string(c.mode) == "3") testing::expectLineSetsAgree(world);
+      if (c.withTextures) {
+        EXPECT_NE(world.find("\t\t\t\turl \"textures/carbon.png\"\n"), std::string::npos);
+        EXPECT_NE(world.find("diffuseColor 0.900000 0.100000 0.100000"), std::string::npos);  // oxygen
+      }
+      EXPECT_EQ(testing::vrmlParserComplaints(dir / "world.wrl.gz"), "");
     }
   }
 }

@@ -1,47 +1,38 @@
 // The SPACEFILL world as the VRML writer gives it.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <sstream>
 
 #include "driver/converter.h"
 #include "support/test_support.h"
-#include "support/vrml_parser.h"
 #include "support/world_check.h"
 #include "vrml/world.h"
 
 namespace molworld {
 namespace {
 
+// Each drawn element's sphere at that element's own radius: a world of two
+// atoms of one element holds that one shape, defined once, then used.
 TEST(Spacefill, EachElementAtItsOwnRadius) {
-  std::ostringstream console;
-  Converter converter(nullptr, console);
-  testing::placeAtoms(*converter.molecule, {{'N', 0, 0, 0}, {'P', 0, 0, 0}, {'N', 0, 0, 0}});
-  std::string world = testing::worldText(converter, Spacefill);
-  EXPECT_NE(world.find("DEF N Shape"), std::string::npos);
-  EXPECT_NE(world.find("\t\t\t\tradius    0.750000\n"), std::string::npos);
-  EXPECT_NE(world.find("\t\t\t\tradius    1.230000\n"), std::string::npos);
-  EXPECT_NE(world.find("\t\tUSE N\n"), std::string::npos);
-}
-
-// The program itself, run where a textures folder holds two images: the
-// worlds point at them and still parse.
-TEST(SpacefillRealFiles, TexturedWorldsFromTheProgramParse) {
-  SKIP_WITHOUT_VRML_PARSER();
-  std::filesystem::path input = testing::sharedPdb("1crn.pdb");
-  if (input.empty()) GTEST_SKIP() << "../shared/pdb is absent: real files are not checked";
-  testing::TempDir dir;
-  mkdir((dir / "textures").c_str(), 0755);
-  testing::writeFile(dir / "textures" / "carbon.png", testing::tinyPng());
-  testing::writeFile(dir / "textures" / "hbond.png", testing::tinyPng());
-  for (const char* mode : {"1", "2"}) {
-    SCOPED_TRACE(mode);
-    auto run = testing::runMolworld({input.string(), "world.wrl.gz", mode}, dir.path());
-    ASSERT_EQ(run.exitCode, 0) << run.out;
-    std::string world = testing::readGzipFile(dir / "world.wrl.gz");
-    EXPECT_NE(world.find("\t\t\t\turl \"textures/carbon.png\"\n"), std::string::npos);
-    EXPECT_NE(world.find("diffuseColor 0.900000 0.100000 0.100000"), std::string::npos);  // oxygen
-    EXPECT_EQ(testing::vrmlParserComplaints(dir / "world.wrl.gz"), "");
+  struct Case {
+    char element;
+    const char* radius;
+  };
+  for (Case c : {Case{'C', "0.910000"}, Case{'N', "0.750000"}, Case{'O', "0.650000"}, Case{'H', "0.790000"},
+                 Case{'P', "1.230000"}, Case{'S', "1.090000"}}) {
+    SCOPED_TRACE(std::string(1, c.element));
+    std::ostringstream console;
+    Converter converter(nullptr, console);
+    testing::placeAtoms(*converter.molecule, {{c.element, 0, 0, 0}, {c.element, 1, 0, 0}});
+    const std::string world = testing::worldText(converter, Spacefill);
+    const std::string head = std::string("\t\tDEF ") + c.element + " Shape {\n";
+    const std::size_t shape = world.find(head);
+    ASSERT_NE(shape, std::string::npos) << world;
+    EXPECT_EQ(world.find("DEF ", shape + head.size()), std::string::npos) << world;
+    EXPECT_NE(world.find(std::string("geometry Sphere {\n\t\t\t\tradius    ") + c.radius + "\n", shape),
+              std::string::npos)
+        << world;
+    EXPECT_NE(world.find(std::string("\t\tUSE ") + c.element + "\n", shape), std::string::npos) << world;
   }
 }
 

@@ -305,29 +305,6 @@ TEST_F(WireframeTest, PointsInTheTextStreamForm) {
   EXPECT_EQ(world.substr(start, world.find(tail, start) - start), reference.str());
 }
 
-// Every line set's points pair up with its index lines: 2k and 2k + 1 for
-// segment k, never an index past the points. Returns the segments seen.
-std::size_t expectLineSetsAgree(const std::string& world) {
-  std::istringstream text(world);
-  std::size_t segments = 0;
-  for (std::string line; std::getline(text, line);) {
-    if (line != "\t\t\tpoint [") continue;
-    std::size_t points = 0, lines = 0;
-    while (std::getline(text, line) && line != "\t\t\t]") ++points;
-    std::getline(text, line);
-    std::getline(text, line);
-    EXPECT_EQ(line, "\t\tcoordIndex [");
-    while (std::getline(text, line) && line != "\t\t]") {
-      EXPECT_EQ(line, "\t\t\t" + std::to_string(2 * lines) + " , " + std::to_string(2 * lines + 1) + " , -1,");
-      ++lines;
-    }
-    EXPECT_GT(lines, 0u);
-    EXPECT_EQ(points, 2 * lines);
-    segments += lines;
-  }
-  return segments;
-}
-
 // A hand-built molecule with all nine line sets, read by a real VRML parser.
 TEST_F(WireframeTest, AllLineSetsLoadInARealVrmlParser) {
   SKIP_WITHOUT_VRML_PARSER();
@@ -337,33 +314,16 @@ TEST_F(WireframeTest, AllLineSetsLoadInARealVrmlParser) {
          {2, Inferred, 6}, {0, Inferred, 3}, {0, Covalent, 3}, {1, HydrogenBond, 5}, {3, SaltBridge, 6}, {3, Covalent, 3}});
   converter.style.enableBackground();
   testing::TempDir dir;
-  ASSERT_EQ(converter.convert((dir / "w.wrl.gz").string(), Wireframe, "w9"), 0);
-  EXPECT_EQ(converter.status, 0);
+  converter.convert((dir / "w.wrl.gz").string(), Wireframe, "w9");
+  ASSERT_EQ(converter.status, 0);
   std::string world = testing::readGzipFile(dir / "w.wrl.gz");
   EXPECT_EQ(std::count(world.begin(), world.end(), '{') - std::count(world.begin(), world.end(), '}'), 0);
   std::size_t shapes = 0;
   for (std::size_t at = world.find("IndexedLineSet"); at != std::string::npos; at = world.find("IndexedLineSet", at + 1))
     ++shapes;
   EXPECT_EQ(shapes, 9u);
-  EXPECT_EQ(expectLineSetsAgree(world), 17u);
+  EXPECT_EQ(testing::expectLineSetsAgree(world), 17u);
   EXPECT_EQ(testing::vrmlParserComplaints(dir / "w.wrl.gz"), "");
-}
-
-// Real structures through the program, as a user runs it.
-TEST(WireframeWorld, RealFilesLoadInARealVrmlParser) {
-  SKIP_WITHOUT_VRML_PARSER();
-  testing::TempDir dir;
-  for (const char* name : {"1crn.pdb", "4hhb.pdb", "1gzm.pdb"}) {
-    SCOPED_TRACE(name);
-    std::filesystem::path pdb = testing::sharedPdb(name);
-    if (pdb.empty()) GTEST_SKIP() << "../shared/pdb is absent: " << name << " not checked";
-    testing::RunResult run = testing::runMolworld({pdb.string(), "w.wrl.gz", "3"}, dir.path());
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_NE(run.out.find("Successful conversion."), std::string::npos) << run.out;
-    std::string world = testing::readGzipFile(dir / "w.wrl.gz");
-    expectLineSetsAgree(world);
-    EXPECT_EQ(testing::vrmlParserComplaints(dir / "w.wrl.gz"), "");
-  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "driver/converter.h"
 #include "support/load_text.h"
+#include "support/real_files.h"
 #include "support/test_support.h"
 
 namespace molworld {
@@ -168,9 +169,14 @@ TEST(World, FilesWithoutTheMendedFaultsGiveTheirFormerWorlds) {
        {{150073, 0x9159b2eeeb8064e5}, {261710, 0xe998219c22843a57}, {100445, 0x30cb6dad2d549114}}},
       {"xl_serial.pdb", {{1125, 0x543a98520ae7c7f7}, {1125, 0xf424ede3ea98c7f2}, {471, 0x0f356d09707d99dd}}},
   };
+  int checked = 0;
   for (const Case& c : cases) {
-    std::string path = testing::sharedPdb(c.file);
-    if (path.empty()) GTEST_SKIP() << "../shared/pdb is absent";
+    std::string path = testing::realPdbFile(c.file);
+    if (path.empty()) {
+      std::cout << "not checked: " << testing::noRealPdbFile(c.file) << '\n';
+      continue;
+    }
+    ++checked;
     for (int mode = 1; mode <= 3; ++mode) {
       SCOPED_TRACE(std::string(c.file) + " mode " + std::to_string(mode));
       std::string world = withoutPosition(testing::convertToText(path, mode).world);
@@ -178,6 +184,7 @@ TEST(World, FilesWithoutTheMendedFaultsGiveTheirFormerWorlds) {
       EXPECT_EQ(fnv1a(world), c.modes[mode - 1].digest);
     }
   }
+  if (checked == 0) GTEST_SKIP() << "none of these files is in tests/data or ../shared/pdb";
 }
 
 }  // namespace
