@@ -1,8 +1,11 @@
 #pragma once
 // The command line's options and its plain arguments, GNU style: options
 // may come before, between or after the three arguments.
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "style/style.h"
 
 namespace molworld {
 
@@ -13,6 +16,10 @@ struct CommandLine {
   std::vector<std::string> arguments;
   // --scale MM: the size of an angstrom in GLB and STL worlds; 0 when not given.
   double millimetresPerAngstrom = 0;
+  // --color SCHEME (or --colour): none when not given.
+  std::optional<ColourScheme> colourScheme;
+  // --look classic|standard.
+  Look look = Look::Classic;
   // What is wrong with an option, as its ERROR line; empty when nothing is.
   std::string error;
 };

@@ -120,6 +120,8 @@ int runMolworld(int argc, const char* const* argv, std::ostream& out, std::ostre
     converter.style.enableBackground();
     probeTextures(converter.style);
     converter.millimetresPerAngstrom = line.millimetresPerAngstrom;
+    converter.style.colourScheme = line.colourScheme;
+    converter.style.look = line.look;
     converter.convert(line.arguments[1], *displayMode, "w9");
     status = converter.status;
   }

@@ -2,6 +2,7 @@
 // How a world looks: the colour or image of each element and bond kind,
 // and the background. Every writer reads it; none changes it.
 #include <cstdint>
+#include <optional>
 
 #include "molecule/atom.h"
 #include "molecule/classic_elements.h"
@@ -19,6 +20,16 @@ struct Appearance {
 };
 
 constexpr int kDrawnBondKinds = SaltBridge + 1;
+
+// The classic look is the one molworld has always drawn; the standard look is
+// the field's: Jmol's colours for every element, van der Waals radii, and a
+// surface of the molecule without its waters and ions.
+enum class Look : std::uint8_t { Classic, Standard };
+
+// What a world is coloured by besides the element: its chain, its secondary
+// structure, its B-factor, its place from the N to the C terminus
+// (style/colour_scheme.h has the colours of each).
+enum class ColourScheme : std::uint8_t { Element, Chain, Secondary, BFactor, Rainbow };
 
 class Style {
  public:
@@ -66,6 +77,10 @@ class Style {
   // By BondKind, Inferred to SaltBridge.
   Rgb bondColors[kDrawnBondKinds] = {{0.4f, 0.4f, 0.4f}, {0.5f, 0.5f, 0.5f}, {0.6f, 0.6f, 0.6f}, {0.7f, 0.7f, 0.7f}};
   const char* bondTextures[kDrawnBondKinds] = {};
+  // What the world is coloured by (--color); none: each display mode's own,
+  // by element, and CARTOON by chain.
+  std::optional<ColourScheme> colourScheme;
+  Look look = Look::Classic;
   // The background is drawn only when this is 1.
   std::int32_t backgroundEnabled = 0;
   // A mid-tone blue-grey sky that lightens towards the horizon and a ground

@@ -47,5 +47,47 @@ TEST(CommandLine, ABadScaleIsAnError) {
   }
 }
 
+TEST(CommandLine, ColourSchemesAndLooks) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> words;
+    std::optional<ColourScheme> scheme;
+    Look look;
+  };
+  const std::vector<Case> cases = {
+      {"neither", {"a", "b", "c"}, std::nullopt, Look::Classic},
+      {"a scheme", {"--color", "chain", "a", "b", "c"}, ColourScheme::Chain, Look::Classic},
+      {"spelt colour, any case", {"a", "b", "c", "--colour=Rainbow"}, ColourScheme::Rainbow, Look::Classic},
+      {"the look", {"a", "--look", "standard", "b", "c"}, std::nullopt, Look::Standard},
+      {"both, the last scheme counts", {"--color=ss", "--look=classic", "a", "b", "c", "--color", "bfactor"},
+       ColourScheme::BFactor, Look::Classic},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CommandLine line = parse(c.words);
+    EXPECT_EQ(line.arguments, (Words{"a", "b", "c"}));
+    EXPECT_EQ(line.colourScheme, c.scheme);
+    EXPECT_EQ(line.look, c.look);
+    EXPECT_EQ(line.error, "");
+  }
+}
+
+TEST(CommandLine, AnUnknownSchemeOrLookIsAnError) {
+  struct Case {
+    std::vector<const char*> words;
+    const char* error;
+  };
+  for (const Case& c :
+       {Case{{"a", "b", "c", "--color", "pink"},
+             "ERROR: --color takes element, chain, secondary, bfactor or rainbow, not \"pink\"."},
+        {{"a", "b", "c", "--color"}, "ERROR: --color needs a scheme: element, chain, secondary, bfactor or rainbow."},
+        {{"--look=modern", "a", "b", "c"}, "ERROR: --look takes classic or standard, not \"modern\"."},
+        {{"a", "b", "c", "--look"}, "ERROR: --look needs classic or standard."},
+        {{"--look=x", "--color=y", "a", "b", "c"}, "ERROR: --look takes classic or standard, not \"x\"."}}) {
+    SCOPED_TRACE(c.error);
+    EXPECT_EQ(parse(c.words).error, c.error);
+  }
+}
+
 }  // namespace
 }  // namespace molworld
