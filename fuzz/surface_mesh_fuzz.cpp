@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   style.elementTextures[Oxygen] = "textures/oxygen.png";  // one textured group
   // C 0-4, N 4-6, H none, O 6-9, S 9-10, P 10-12.
   SurfaceGroupTable groups = surfaceGroups(style);
-  const std::int32_t ends[kSurfaceGroupCount] = {4, 6, 6, 9, 10, 12};
-  for (std::size_t g = 0; g < kSurfaceGroupCount; ++g) {
+  const std::int32_t ends[] = {4, 6, 6, 9, 10, 12};
+  for (std::size_t g = 0; g < groups.size(); ++g) {
     groups[g].firstIndex = g == 0 ? 0 : ends[g - 1];
     groups[g].endIndex = ends[g];
   }

@@ -33,6 +33,26 @@ constexpr const char* kUsageTail =
     "\t\t      3 --> WIREFRAME\n"
     "\t\t      4 --> SURFACE\n\n"
     "This is only a demo. Check the documentation for more information.\n\n";
+// The options, after the classic usage lines.
+constexpr const char* kOptions =
+    "\tdisplaymode may also be named: spacefill, ballandstick, wireframe, surface.\n"
+    "\tvrmlfile ending in .glb is written as glTF 2.0 binary, in .stl as binary STL.\n\n"
+    "OPTIONS (before, between or after the three arguments):\n"
+    "\t--color SCHEME, --colour SCHEME\n"
+    "\t\t  element    by element (the default)\n"
+    "\t\t  chain      by chain, in PyMOL's cycle of chain colours\n"
+    "\t\t  secondary  helix red, strand yellow, the rest green (or: ss)\n"
+    "\t\t  bfactor    blue, white, red from the lowest B-factor to the highest (or: b)\n"
+    "\t\t  rainbow    blue to red from each chain's N to C terminus (or: spectrum)\n"
+    "\t\t  An STL world has no colours: it is the same in every scheme.\n"
+    "\t--look LOOK\n"
+    "\t\t  classic    molworld's own colours and sizes (the default)\n"
+    "\t\t  standard   Jmol's CPK colours, van der Waals radii, SURFACE\n"
+    "\t\t             without waters and ions\n"
+    "\t--scale MM\tmillimetres per angstrom in .glb and .stl worlds\n"
+    "\t\t\t(.glb 10, .stl 1)\n"
+    "\t-h, --help\tthis text (as the one argument)\n"
+    "\t--version\tthe version (as the one argument)\n\n";
 constexpr const char* kReportHead = "Please report any bugs or improvements to:\n";
 constexpr const char* kFirstContact = "molworld-bugs@example.org";
 constexpr const char* kSecondContact = "https://example.org/molworld/issues";
@@ -98,7 +118,7 @@ int runMolworld(int argc, const char* const* argv, std::ostream& out, std::ostre
   std::ostream& console = toStandardOutput ? errors : out;
   console << kBannerHead << kVersion << kBannerTail;
   if (line.error.empty() && line.arguments.size() < 3) {
-    console << kUsageHead << (argc > 0 ? argv[0] : "") << kUsageTail << std::flush;
+    console << kUsageHead << (argc > 0 ? argv[0] : "") << kUsageTail << kOptions << std::flush;
     return onlyArgument(argc, argv, "--help") || onlyArgument(argc, argv, "-h") ? 0 : 1;
   }
   if (line.error.empty() && line.millimetresPerAngstrom > 0 &&

@@ -76,34 +76,37 @@ class GlbWorld {
     return group;
   }
 
-  int addMesh(const std::string& name, const TriangleMesh& mesh, int material) {
-    return document_.addMesh(
-        {{"name", name}, {"primitives", Json::array({trianglePrimitive(addMeshAccessors(document_, mesh), material)})}});
-  }
-
   // The mesh and the group node of one kind of shape, made at its first use.
+  // Kinds of one radius share the geometry of their shape (the accessors of
+  // one mesh), each a mesh and material of its own.
   struct KindNodes {
     int mesh, group;
   };
+  using Shapes = std::map<float, MeshAccessors>;
   template <class Make>
-  const KindNodes& kindNodes(std::map<int, KindNodes>& made, int kind, const std::string& name, const Rgb& color,
-                             Make makeMesh) {
+  const KindNodes& kindNodes(std::map<int, KindNodes>& made, Shapes& shapes, int kind, const std::string& name,
+                             const Rgb& color, float radius, Make makeMesh) {
     auto found = made.find(kind);
     if (found != made.end()) return found->second;
-    const TriangleMesh& mesh = meshes_.emplace_back(makeMesh());
+    auto shape = shapes.find(radius);
+    if (shape == shapes.end())
+      shape = shapes.emplace(radius, addMeshAccessors(document_, meshes_.emplace_back(makeMesh()))).first;
     int material = document_.addMaterial(name, color, false, false);
-    return made.emplace(kind, KindNodes{addMesh(name, mesh, material), addGroup(name)}).first->second;
+    int mesh = document_.addMesh(
+        {{"name", name}, {"primitives", Json::array({trianglePrimitive(shape->second, material)})}});
+    return made.emplace(kind, KindNodes{mesh, addGroup(name)}).first->second;
   }
 
   // One mesh per sphere kind in use, made at its first atom.
   void addSpheres() {
     const SphereSet& set = scene_.spheres;
     std::map<int, KindNodes> made;
+    Shapes shapes;
     const int subdivisions = sphereSubdivisionsFor(set.spheres.size());
     for (const PlacedSphere& sphere : set.spheres) {
       if (sphere.kind == kNoSphere || !finite(sphere.centre)) continue;
       const SphereKind& kind = set.kinds[sphere.kind];
-      const KindNodes& nodes = kindNodes(made, sphere.kind, kind.name, kind.appearance.color,
+      const KindNodes& nodes = kindNodes(made, shapes, sphere.kind, kind.name, kind.appearance.color, kind.radius,
                                          [&] { return icosphere(subdivisions, kind.radius); });
       document_.adopt(nodes.group, document_.addNode({{"mesh", nodes.mesh}, {"translation", translation(sphere.centre)}}));
     }
@@ -113,11 +116,12 @@ class GlbWorld {
   void addCylinders() {
     const CylinderSet& set = scene_.cylinders;
     std::map<int, KindNodes> made;
+    Shapes shapes;
     const int sides = tubeSidesFor(set.cylinders.size());
     for (const PlacedCylinder& cylinder : set.cylinders) {
       if (!(cylinder.height > 0) || !std::isfinite(cylinder.height) || !finite(cylinder.centre)) continue;
       const CylinderKind& kind = set.kinds[cylinder.kind];
-      const KindNodes& nodes = kindNodes(made, cylinder.kind, kind.name, kind.appearance.color,
+      const KindNodes& nodes = kindNodes(made, shapes, cylinder.kind, kind.name, kind.appearance.color, kind.radius,
                                          [&] { return openTube(sides, kind.radius); });
       Quaternion q = quaternionOf(cylinder.rotation);
       document_.adopt(nodes.group, document_.addNode({{"mesh", nodes.mesh},
@@ -156,8 +160,7 @@ class GlbWorld {
     surface_.gather(*scene_.surface);
     Json primitives = Json::array();
     for (const GroupMesh& piece : surface_.groups()) {
-      int material = document_.addMaterial(kClassicElements[piece.group.element].name,
-                                           piece.group.appearance.color, true, false);
+      int material = document_.addMaterial(piece.group.name, piece.group.appearance.color, true, false);
       primitives.push_back(trianglePrimitive(addMeshAccessors(document_, piece.mesh), material));
     }
     if (primitives.empty()) return;

@@ -18,16 +18,17 @@ struct ClassicElementFacts {
   const char* name;    // the DEF name of its sphere: the letter itself
   float sphereRadius;  // SPACEFILL sphere and surface sphere
   float bondRadius;    // covalent radius of the distance test; 0: never bonds by distance
+  int atomicNumber;    // the element's row in element.h
 };
 
 // Hydrogen bonds by distance to nothing: its radius is the sphere's alone.
 constexpr std::array<ClassicElementFacts, kClassicElementCount> kClassicElements = {{
-    {'C', "C", 0.91f, 0.91f},
-    {'N', "N", 0.75f, 0.75f},
-    {'O', "O", 0.65f, 0.65f},
-    {'H', "H", 0.79f, 0.0f},
-    {'P', "P", 1.23f, 1.23f},
-    {'S', "S", 1.09f, 1.09f},
+    {'C', "C", 0.91f, 0.91f, 6},
+    {'N', "N", 0.75f, 0.75f, 7},
+    {'O', "O", 0.65f, 0.65f, 8},
+    {'H', "H", 0.79f, 0.0f, 1},
+    {'P', "P", 1.23f, 1.23f, 15},
+    {'S', "S", 1.09f, 1.09f, 16},
 }};
 
 namespace detail {

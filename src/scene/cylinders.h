@@ -1,10 +1,12 @@
 #pragma once
 // Bonds as cylinders between two atom centres: one per stored bond of the
-// groups Inferred to SaltBridge, in the colour of its kind.
+// groups Inferred to SaltBridge, in the colour of its kind or of its atoms.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "molecule/molecule.h"
+#include "scene/atom_paint.h"
 #include "scene/point.h"
 #include "style/style.h"
 
@@ -17,7 +19,7 @@ constexpr const char* kBondKindNames[kDrawnBondKinds] = {"inferred bond", "coval
 // The cylinder of one bond kind. Open at both ends: the spheres of a
 // ball-and-stick world cover them.
 struct CylinderKind {
-  const char* name;
+  std::string name;
   Appearance appearance;
   float radius;
 };
@@ -32,8 +34,13 @@ struct PlacedCylinder {
 };
 
 struct CylinderSet {
-  std::vector<CylinderKind> kinds;  // by BondKind, Inferred to SaltBridge
+  // By BondKind, Inferred to SaltBridge; in a painted set, its kinds in the
+  // order of their first cylinder.
+  std::vector<CylinderKind> kinds;
   std::vector<PlacedCylinder> cylinders;
+  // Each kind's name is one a VRML DEF may carry, and a format may draw
+  // every cylinder of a kind as one shape of unit height stretched to its own.
+  bool painted = false;
 };
 
 constexpr float kBondRadius = 0.1f;
@@ -45,10 +52,19 @@ constexpr float kBondRadius = 0.1f;
 // has no z extent). Two atoms at one place give height 0 and angle 0,
 // without a division by zero.
 PlacedCylinder placeCylinder(const Atom& a, const Atom& b, int kind);
+PlacedCylinder placeCylinder(const Point& a, const Point& b, int kind);
 
 // The bonds by atom, then group, then slot; a slot not above 0 ends its
 // group, one that names no atom is passed over, and the spare group is
 // never drawn. Never changes the molecule.
 CylinderSet bondCylinders(const Molecule& molecule, const Style& style);
+
+// The bonds in the colours of their atoms, by atom, then group, then slot
+// (every slot that names an atom): a bond between atoms of one paint is one
+// cylinder of it, one between two paints a cylinder from each atom to the
+// midpoint in the atom's paint; hydrogen bonds and salt bridges, which join
+// no atoms covalently, keep their kind's look. A bond of no length draws
+// nothing. Never changes the molecule.
+CylinderSet paintedBondCylinders(const Molecule& molecule, const Style& style, const AtomPaint& paint);
 
 }  // namespace molworld

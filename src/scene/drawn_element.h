@@ -24,4 +24,15 @@ inline DrawnElement drawnElement(const Atom& atom) {
   return {DrawnKind::None, static_cast<unsigned char>(atom.element())};
 }
 
+// The atomic number of the element drawn: the classic element's own for its
+// letter; 0 for an atom drawn as no element.
+inline int atomicNumberOf(const DrawnElement& drawn) {
+  switch (drawn.kind) {
+    case DrawnKind::Classic: return kClassicElements[drawn.index].atomicNumber;
+    case DrawnKind::Other: return drawn.index;
+    case DrawnKind::None: break;
+  }
+  return 0;
+}
+
 }  // namespace molworld

@@ -136,4 +136,29 @@ LineSets wireframeLineSets(const Molecule& molecule, const Style& style) {
   return LineSetWalk(molecule, style).walk();
 }
 
+LineSets paintedLineSets(const Molecule& molecule, const Style& style, const AtomPaint& paint) {
+  const std::size_t paints = paint.paints.size();
+  LineSets sets(paints);
+  for (std::size_t p = 0; p < paints; ++p) sets[p] = {paint.paints[p].name, paint.paints[p].appearance.color, {}};
+  for (int kind : {HydrogenBond, SaltBridge}) sets.push_back({kBondKindNames[kind], style.bondColors[kind], {}});
+  auto interaction = [&](int group) { return paints + std::size_t(group - HydrogenBond); };
+  for (std::int32_t i = 0; i < molecule.atomCount; ++i)
+    for (int group = 0; group < kDrawnBondKinds; ++group)
+      forEachPartner(molecule.atoms[i].bonds[group], SlotRule::SkipEmpty, molecule.atomCount, [&](std::int32_t j) {
+        const Atom& a = molecule.atoms[i];
+        const Atom& b = molecule.atoms[j];
+        std::size_t pa = std::size_t(paint.ofAtom[std::size_t(i)]), pb = std::size_t(paint.ofAtom[std::size_t(j)]);
+        if (group == HydrogenBond || group == SaltBridge) {
+          sets[interaction(group)].segments.push_back({position(a), position(b)});
+        } else if (pa == pb) {
+          sets[pa].segments.push_back({position(a), position(b)});
+        } else {
+          Point middle = midpoint(a, b);
+          sets[pa].segments.push_back({position(a), middle});
+          sets[pb].segments.push_back({position(b), middle});
+        }
+      });
+  return sets;
+}
+
 }  // namespace molworld

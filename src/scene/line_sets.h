@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "molecule/molecule.h"
+#include "scene/atom_paint.h"
 #include "scene/point.h"
 #include "style/style.h"
 
@@ -40,5 +41,14 @@ using LineSets = std::vector<LineSet>;
 // (carbon's before any). The spare slots are the walk's own copy: the
 // molecule is never changed.
 LineSets wireframeLineSets(const Molecule& molecule, const Style& style);
+
+// The same segments by the atoms' paints: one line set per paint, in the
+// order of the paints, then the hydrogen bonds and the salt bridges, which
+// join no atoms covalently, each in its kind's colour. Every slot that names
+// an atom is walked once (by atom, then group, then slot): a bond between
+// atoms of one paint is one segment of it, one between two paints a half
+// from each atom to the midpoint in the atom's own set. Never changes the
+// molecule.
+LineSets paintedLineSets(const Molecule& molecule, const Style& style, const AtomPaint& paint);
 
 }  // namespace molworld

@@ -1,17 +1,35 @@
 #include "scene/scene.h"
 
+#include "scene/atom_paint.h"
+
 namespace molworld {
+namespace {
+
+// SPACEFILL's spheres: the classic sizes, or in the standard look each
+// element's van der Waals radius.
+SphereRadius spacefillRadius(const Style& style) {
+  SphereRadius radius;
+  radius.vanDerWaals = style.look == Look::Standard;
+  return radius;
+}
+
+}  // namespace
 
 Scene buildScene(const Molecule& molecule, const Style& style, int displayMode) {
   Scene scene;
   scene.camera = viewpointCamera(molecule);
+  if (displayMode != Spacefill && displayMode != BallAndStick && displayMode != Wireframe) return scene;
+  const bool classic = classicColouring(style);
+  const AtomPaint paint = paintAtoms(molecule, style, residueRowsFor(molecule, style));
   switch (displayMode) {
-    case Spacefill: scene.spheres = atomSpheres(molecule, style, SphereRadius{}); break;
+    case Spacefill: scene.spheres = atomSpheres(molecule, paint, spacefillRadius(style)); break;
     case BallAndStick:
-      scene.spheres = atomSpheres(molecule, style, SphereRadius{kBallRadius});
-      scene.cylinders = bondCylinders(molecule, style);
+      scene.spheres = atomSpheres(molecule, paint, SphereRadius{kBallRadius});
+      scene.cylinders = classic ? bondCylinders(molecule, style) : paintedBondCylinders(molecule, style, paint);
       break;
-    case Wireframe: scene.lineSets = wireframeLineSets(molecule, style); break;
+    case Wireframe:
+      scene.lineSets = classic ? wireframeLineSets(molecule, style) : paintedLineSets(molecule, style, paint);
+      break;
     default: break;
   }
   return scene;

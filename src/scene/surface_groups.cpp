@@ -3,14 +3,10 @@
 namespace molworld {
 
 // Hydrogen comes before oxygen: the order is the triangle file's contract.
-constexpr ClassicElement kSurfaceOrder[kSurfaceGroupCount] = {Carbon, Nitrogen, Hydrogen, Oxygen, Sulfur, Phosphorus};
-
 SurfaceGroupTable surfaceGroups(const Style& style) {
   SurfaceGroupTable table;
-  for (std::size_t g = 0; g < kSurfaceGroupCount; ++g) {
-    int e = kSurfaceOrder[g];
-    table[g] = {kClassicElements[e].letter, e, style.elementAppearance(e), 0, 0, SurfaceGroupState::Unopened};
-  }
+  for (ClassicElement e : kSurfaceOrder)
+    table.push_back({kClassicElements[e].name, style.elementAppearance(e), 0, 0, SurfaceGroupState::Unopened});
   return table;
 }
 

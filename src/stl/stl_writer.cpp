@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <string>
 
 #include "mesh/icosphere.h"
@@ -86,14 +87,16 @@ class FacetWriter {
 class StlWorld {
  public:
   StlWorld(const Scene& scene, const StlOptions& options) : scene_(scene), scale_(options.millimetresPerAngstrom) {
-    for (const SphereKind& kind : scene.spheres.kinds) {
-      double radius = kind.radius * scale_;
-      spheres_.push_back(icosphere(icosphereSubdivisionsFor(radius, kStlFacetDepthMillimetres, kMostSphereSubdivisions),
-                                   kind.radius));
-    }
+    for (const SphereKind& kind : scene.spheres.kinds)
+      sphereOfKind_.push_back(shapeOf(spheres_, kind.radius, [&] {
+        int subdivisions = icosphereSubdivisionsFor(kind.radius * scale_, kStlFacetDepthMillimetres, kMostSphereSubdivisions);
+        return icosphere(subdivisions, kind.radius);
+      }));
     for (const CylinderKind& kind : scene.cylinders.kinds)
-      tubes_.push_back(closedTube(tubeSegmentsFor(kind.radius * scale_, kStlFacetDepthMillimetres, kFewestTubeSegments),
-                                  kind.radius));
+      tubeOfKind_.push_back(shapeOf(tubes_, kind.radius, [&] {
+        return closedTube(tubeSegmentsFor(kind.radius * scale_, kStlFacetDepthMillimetres, kFewestTubeSegments),
+                          kind.radius);
+      }));
   }
 
   bool write(OutputSink& out) {
@@ -112,11 +115,25 @@ class StlWorld {
   std::uint64_t facetCount() const {
     std::uint64_t count = surface_.triangleCount();
     for (const PlacedSphere& s : scene_.spheres.spheres)
-      if (drawn(s)) count += spheres_[s.kind].triangleCount();
+      if (drawn(s)) count += sphereOf(s).triangleCount();
     for (const PlacedCylinder& c : scene_.cylinders.cylinders)
-      if (drawn(c)) count += tubes_[c.kind].triangleCount();
+      if (drawn(c)) count += tubeOf(c).triangleCount();
     return count;
   }
+
+  // STL has no colour: the kinds of one radius are one shape.
+  struct Shapes {
+    std::map<float, std::size_t> byRadius;
+    std::vector<TriangleMesh> meshes;
+  };
+  template <class Make>
+  static std::size_t shapeOf(Shapes& shapes, float radius, Make make) {
+    auto [found, made] = shapes.byRadius.try_emplace(radius, shapes.meshes.size());
+    if (made) shapes.meshes.push_back(make());
+    return found->second;
+  }
+  const TriangleMesh& sphereOf(const PlacedSphere& s) const { return spheres_.meshes[sphereOfKind_[std::size_t(s.kind)]]; }
+  const TriangleMesh& tubeOf(const PlacedCylinder& c) const { return tubes_.meshes[tubeOfKind_[std::size_t(c.kind)]]; }
 
   static bool drawn(const PlacedSphere& s) { return s.kind != kNoSphere && finite(s.centre); }
   static bool drawn(const PlacedCylinder& c) {
@@ -134,12 +151,12 @@ class StlWorld {
 
   void writeSpheres(FacetWriter& facets) {
     for (const PlacedSphere& s : scene_.spheres.spheres)
-      if (drawn(s)) facets.mesh(spheres_[s.kind], s.centre, {0, 0, 0, 1}, 1);
+      if (drawn(s)) facets.mesh(sphereOf(s), s.centre, {0, 0, 0, 1}, 1);
   }
 
   void writeCylinders(FacetWriter& facets) {
     for (const PlacedCylinder& c : scene_.cylinders.cylinders)
-      if (drawn(c)) facets.mesh(tubes_[c.kind], c.centre, quaternionOf(c.rotation), c.height);
+      if (drawn(c)) facets.mesh(tubeOf(c), c.centre, quaternionOf(c.rotation), c.height);
   }
 
   // The welded pieces give every corner shared between triangles the very
@@ -151,8 +168,8 @@ class StlWorld {
 
   const Scene& scene_;
   double scale_;
-  std::vector<TriangleMesh> spheres_;  // by sphere kind
-  std::vector<TriangleMesh> tubes_;    // by cylinder kind
+  Shapes spheres_, tubes_;
+  std::vector<std::size_t> sphereOfKind_, tubeOfKind_;  // each kind's shape
   SurfaceMeshes surface_;
 };
 

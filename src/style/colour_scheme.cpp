@@ -26,7 +26,7 @@ constexpr std::array<SchemeWord, 8> kSchemeWords = {{
 }};
 
 // PyMOL's cycle of chain colours (its util.cbc), read off PyMOL 2.5.
-constexpr std::array<Rgb, 16> kChainColours = {{
+constexpr std::array<Rgb, kChainColourCount> kChainColours = {{
     {0.2f, 1.0f, 0.2f},   {0.0f, 1.0f, 1.0f},   {1.0f, 0.2f, 0.8f},     {1.0f, 1.0f, 0.0f},
     {1.0f, 0.6f, 0.6f},   {0.9f, 0.9f, 0.9f},   {0.5f, 0.5f, 1.0f},     {1.0f, 0.5f, 0.0f},
     {0.5f, 1.0f, 0.5f},   {0.1f, 0.6f, 0.6f},   {1.0f, 0.0f, 0.5f},     {1.0f, 0.87f, 0.37f},

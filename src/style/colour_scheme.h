@@ -24,6 +24,9 @@ std::string_view colourSchemeName(ColourScheme scheme);
 // the cycle repeats past its sixteenth chain.
 Rgb chainColour(std::int32_t chainIndex);
 
+// How many chains the cycle colours before it repeats.
+constexpr std::int32_t kChainColourCount = 16;
+
 // Secondary structure classes as the schemes tell them apart.
 enum class StructureClass : std::uint8_t { Helix, Strand, Other };
 

@@ -17,8 +17,10 @@ bool removeStaleTriangles() { return ::unlink(kTriangleFileName) == 0 || errno =
 }  // namespace
 
 SurfaceExchange::SurfaceExchange(const Molecule& molecule, const Style& style, std::ostream& notices)
-    : lock_(notices), groups_(surfaceGroups(style)) {
-  if (!removeStaleTriangles() || !writeSurfaceInput(molecule, groups_)) return;
+    : lock_(notices) {
+  SurfaceSpheres spheres = surfaceSpheres(molecule, style);
+  groups_ = spheres.groups;
+  if (!removeStaleTriangles() || !writeSurfaceInput(molecule, spheres)) return;
   end_ = runSurfaceProgram(notices);
   // A program that crashed may have left half a surface: none is drawn.
   if (end_ != SurfaceProgramEnd::Killed) triangles_ = TriangleReader::open(kTriangleFileName);

@@ -24,7 +24,8 @@ enum class SurfaceOutcome {
 // triangles (a second run there waits, saying so on notices).
 class SurfaceExchange : public SurfaceSource {
  public:
-  // Removes a stale tmp4surf.tri, writes the atoms to tmp4surf, runs surf
+  // Removes a stale tmp4surf.tri, writes the atoms to tmp4surf (the
+  // spheres and groups of surfaceSpheres, scene/surface_spheres.h), runs surf
   // on it (its standard error is ours) and opens the triangle file it
   // leaves. Never prints to the console.
   SurfaceExchange(const Molecule& molecule, const Style& style, std::ostream& notices);

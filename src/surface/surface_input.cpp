@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <string>
 
-#include "molecule/classic_elements.h"
 #include "output/number_format.h"
 #include "output/write_all.h"
 
@@ -46,25 +45,19 @@ int createAfresh(const std::filesystem::path& path) {
 
 }  // namespace
 
-bool writeSurfaceInput(const Molecule& molecule, SurfaceGroupTable& groups,
+bool writeSurfaceInput(const Molecule& molecule, const SurfaceSpheres& spheres,
                        const std::filesystem::path& path) {
   int fd = createAfresh(path);
   if (fd < 0) return false;
   std::string text;
   bool ok = true;
   std::int32_t index = 0;
-  for (SurfaceGroup& group : groups) {
-    group.firstIndex = index;
-    const float radius = kClassicElements[group.element].sphereRadius;
-    for (std::int32_t i = 0; i < molecule.atomCount; ++i) {
-      if (molecule.atoms[i].element() != group.letter) continue;
-      appendSphere(text, index++, radius, molecule.atoms[i]);
-      if (text.size() >= kWriteSize) {
-        ok = ok && writeAll(fd, text);
-        text.clear();
-      }
+  for (const SurfaceSphere& sphere : spheres.spheres) {
+    appendSphere(text, index++, sphere.radius, molecule.atoms[sphere.atom]);
+    if (text.size() >= kWriteSize) {
+      ok = ok && writeAll(fd, text);
+      text.clear();
     }
-    group.endIndex = index;
   }
   ok = ok && writeAll(fd, text);
   return ::close(fd) == 0 && ok;

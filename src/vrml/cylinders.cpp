@@ -1,5 +1,8 @@
 #include "vrml/cylinders.h"
 
+#include <string_view>
+#include <vector>
+
 #include "vrml/appearance.h"
 
 namespace molworld {
@@ -35,6 +38,18 @@ constexpr const char* kAxisTowardsPlusX = "1.0 0.0 %f ";
 // "}\n"
 constexpr const char* kAngle = "%f\n}\n";
 
+// A painted set's shape of each kind, a cylinder of unit height that each
+// bond's Transform stretches along its y axis:
+// "\t\tDEF bond_chain1 Shape {\n", then its appearance,
+// "\t\t\tgeometry Cylinder {\n" ... "\t\t\t\theight 1.000000\n\t\t\t}\n\t\t}\n".
+constexpr const char* kDefineKind = "\t\tDEF %s Shape {\n";
+constexpr const char* kUseKind = "\t\tUSE %s\n";
+constexpr float kUnitHeight = 1;
+// "2.186276\n"
+// "\tscale 1 1.732051 1\n"
+// "}\n"
+constexpr const char* kAngleAndStretch = "%f\n\tscale 1 %f 1\n}\n";
+
 // A reused cylinder may differ from the bond by 0.75 at most, so its ends
 // stay inside the 0.4 spheres of both atoms.
 constexpr double kReuseReach = 0.8;
@@ -59,12 +74,36 @@ void writeNewShape(BondShapeMemory& memory, OutputSink& out, const PlacedCylinde
   out.print(kCylinderGeometry, {kind.radius, cylinder.height});
 }
 
-void writeRotation(OutputSink& out, const AxisAngle& r) {
+void writeRotationAxis(OutputSink& out, const AxisAngle& r) {
   if (r.x == 0)
     out.write(kAxisOnZ);
   else
     out.print(r.x < 0 ? kAxisTowardsMinusX : kAxisTowardsPlusX, {r.z});
+}
+
+void writeRotation(OutputSink& out, const AxisAngle& r) {
+  writeRotationAxis(out, r);
   out.print(kAngle, {r.angle});
+}
+
+// Each kind defined in full at its first cylinder, used by name after.
+void writePaintedCylinders(OutputSink& out, const CylinderSet& set) {
+  std::vector<bool> defined(set.kinds.size());
+  for (const PlacedCylinder& cylinder : set.cylinders) {
+    const CylinderKind& kind = set.kinds[std::size_t(cylinder.kind)];
+    out.write(kBondHead);
+    if (defined[std::size_t(cylinder.kind)]) {
+      out.print(kUseKind, {std::string_view(kind.name)});
+    } else {
+      out.print(kDefineKind, {std::string_view(kind.name)});
+      writeAppearance(out, kind.appearance);
+      out.print(kCylinderGeometry, {kind.radius, kUnitHeight});
+      defined[std::size_t(cylinder.kind)] = true;
+    }
+    out.print(kBondCentre, {cylinder.centre.x, cylinder.centre.y, cylinder.centre.z});
+    writeRotationAxis(out, cylinder.rotation);
+    out.print(kAngleAndStretch, {cylinder.rotation.angle, cylinder.height});
+  }
 }
 
 }  // namespace
@@ -81,6 +120,7 @@ void writeBondCylinder(BondShapeMemory& memory, OutputSink& out, const PlacedCyl
 }
 
 void writeBondCylinders(OutputSink& out, const CylinderSet& set) {
+  if (set.painted) return writePaintedCylinders(out, set);
   BondShapeMemory memory;
   for (const PlacedCylinder& cylinder : set.cylinders)
     writeBondCylinder(memory, out, cylinder, set.kinds[cylinder.kind], false, true);

@@ -22,7 +22,10 @@ void writeBondCylinder(BondShapeMemory& memory, OutputSink& out, const PlacedCyl
                        const CylinderKind& kind, bool forceNewShape, bool defineShape);
 
 // Writes every cylinder of the set in order, as BALLANDSTICK does: each
-// may reuse the shape before it, and every new one is named BOND.
+// may reuse the shape before it, and every new one is named BOND. A painted
+// set's cylinders are instead each its kind's shape (DEF by the kind's name
+// at its first cylinder, USE after) of unit height, stretched by the
+// Transform's scale to the cylinder's own.
 void writeBondCylinders(OutputSink& out, const CylinderSet& cylinders);
 
 }  // namespace molworld

@@ -25,8 +25,7 @@ std::string conversion(const fs::path& path, int displayMode, bool withBonds, co
   Converter converter(path.c_str(), console, withBonds);
   converter.style.enableBackground();
   if (displayMode == Surface) {
-    SurfaceGroupTable groups = surfaceGroups(converter.style);
-    EXPECT_TRUE(writeSurfaceInput(*converter.molecule, groups, scratch));
+    EXPECT_TRUE(writeSurfaceInput(*converter.molecule, surfaceSpheres(*converter.molecule, converter.style), scratch));
     return console.str() + testing::readFile(scratch);
   }
   auto sink = std::make_unique<StringSink>();

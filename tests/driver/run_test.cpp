@@ -23,11 +23,30 @@ const std::string kClosing =
 const std::string kUnknownMode =
     "ERROR: Unknown display mode (1-4, SPACEFILL, BALLANDSTICK, WIREFRAME or SURFACE).\n";
 
+// The classic usage lines as they always were, then every option with its values.
 std::string usage(const std::string& program) {
   return kBanner + " USAGE:\n\t" + program +
          " pdbfile vrmlfile displaymode\n\n\tdisplaymode = 1 --> SPACEFILL\n\t\t      2 --> BALLANDSTICK\n"
          "\t\t      3 --> WIREFRAME\n\t\t      4 --> SURFACE\n\nThis is only a demo. Check the "
-         "documentation for more information.\n\n";
+         "documentation for more information.\n\n"
+         "\tdisplaymode may also be named: spacefill, ballandstick, wireframe, surface.\n"
+         "\tvrmlfile ending in .glb is written as glTF 2.0 binary, in .stl as binary STL.\n\n"
+         "OPTIONS (before, between or after the three arguments):\n"
+         "\t--color SCHEME, --colour SCHEME\n"
+         "\t\t  element    by element (the default)\n"
+         "\t\t  chain      by chain, in PyMOL's cycle of chain colours\n"
+         "\t\t  secondary  helix red, strand yellow, the rest green (or: ss)\n"
+         "\t\t  bfactor    blue, white, red from the lowest B-factor to the highest (or: b)\n"
+         "\t\t  rainbow    blue to red from each chain's N to C terminus (or: spectrum)\n"
+         "\t\t  An STL world has no colours: it is the same in every scheme.\n"
+         "\t--look LOOK\n"
+         "\t\t  classic    molworld's own colours and sizes (the default)\n"
+         "\t\t  standard   Jmol's CPK colours, van der Waals radii, SURFACE\n"
+         "\t\t             without waters and ions\n"
+         "\t--scale MM\tmillimetres per angstrom in .glb and .stl worlds\n"
+         "\t\t\t(.glb 10, .stl 1)\n"
+         "\t-h, --help\tthis text (as the one argument)\n"
+         "\t--version\tthe version (as the one argument)\n\n";
 }
 
 std::string loaded(int atoms) {

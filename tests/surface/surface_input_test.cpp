@@ -22,7 +22,7 @@ struct Loaded {
 std::string ranges(const SurfaceGroupTable& groups) {
   std::string text;
   for (const SurfaceGroup& g : groups)
-    text += std::string(1, g.letter) + " " + std::to_string(g.firstIndex) + "-" + std::to_string(g.endIndex) +
+    text += g.name + " " + std::to_string(g.firstIndex) + "-" + std::to_string(g.endIndex) +
             " ";
   return text;
 }
@@ -32,8 +32,9 @@ TEST(SurfaceInput, GroupsInTableOrderWithTheirRanges) {
   Loaded m(atomLine(" O  ", 1, 2, 3) + atomLine(" CA ", 12.345, -3.2, 0.5) + atomLine(" N  ", 7, 8, 9) +
            atomLine(" CB ", 123.4567, 0, -0.001) + atomLine(" ZN ", 4, 4, 4) + "END\n");
   testing::TempDir dir;
-  SurfaceGroupTable groups = surfaceGroups(m.converter.style);
-  ASSERT_TRUE(writeSurfaceInput(*m.converter.molecule, groups, dir / "tmp4surf"));
+  SurfaceSpheres spheres = surfaceSpheres(*m.converter.molecule, m.converter.style);
+  const SurfaceGroupTable& groups = spheres.groups;
+  ASSERT_TRUE(writeSurfaceInput(*m.converter.molecule, spheres, dir / "tmp4surf"));
   EXPECT_EQ(testing::readFile(dir / "tmp4surf"),
             "0 0.91 12.345 -3.2 0.5\n"
             "1 0.91 123.457 0 -0.001\n"
@@ -49,8 +50,9 @@ TEST(SurfaceInput, EveryRadiusAndTheGeneralNumberForm) {
   Atom* atoms = m.converter.molecule->atoms.get();
   atoms[5].x = 1234567.0f, atoms[5].y = 0.00001f, atoms[5].z = -100000.0f;  // the carbon
   testing::TempDir dir;
-  SurfaceGroupTable groups = surfaceGroups(m.converter.style);
-  ASSERT_TRUE(writeSurfaceInput(*m.converter.molecule, groups, dir / "tmp4surf"));
+  SurfaceSpheres spheres = surfaceSpheres(*m.converter.molecule, m.converter.style);
+  const SurfaceGroupTable& groups = spheres.groups;
+  ASSERT_TRUE(writeSurfaceInput(*m.converter.molecule, spheres, dir / "tmp4surf"));
   EXPECT_EQ(testing::readFile(dir / "tmp4surf"),
             "0 0.91 1.23457e+06 1e-05 -100000\n"
             "1 0.75 0 0 0\n"
@@ -66,8 +68,9 @@ TEST(SurfaceInput, NoneOfTheSixLettersGivesAnEmptyFileOverAnOldOne) {
   testing::TempDir dir;
   testing::writeFile(dir / "tmp4surf", "an earlier run's spheres\n");
   ::chmod((dir / "tmp4surf").c_str(), 0600);
-  SurfaceGroupTable groups = surfaceGroups(m.converter.style);
-  ASSERT_TRUE(writeSurfaceInput(*m.converter.molecule, groups, dir / "tmp4surf"));
+  SurfaceSpheres spheres = surfaceSpheres(*m.converter.molecule, m.converter.style);
+  const SurfaceGroupTable& groups = spheres.groups;
+  ASSERT_TRUE(writeSurfaceInput(*m.converter.molecule, spheres, dir / "tmp4surf"));
   EXPECT_EQ(testing::readFile(dir / "tmp4surf"), "");
   EXPECT_EQ(ranges(groups), "C 0-0 N 0-0 H 0-0 O 0-0 S 0-0 P 0-0 ");
 }
@@ -76,8 +79,8 @@ TEST(SurfaceInput, NewFileIsReadWriteForOwnerAndGroup) {
   Loaded m(atomLine(" C  ", 1, 1, 1) + "END\n");
   testing::TempDir dir;
   mode_t old = ::umask(0);
-  SurfaceGroupTable groups = surfaceGroups(m.converter.style);
-  bool written = writeSurfaceInput(*m.converter.molecule, groups, dir / "tmp4surf");
+  bool written = writeSurfaceInput(*m.converter.molecule, surfaceSpheres(*m.converter.molecule, m.converter.style),
+                                   dir / "tmp4surf");
   ::umask(old);
   ASSERT_TRUE(written);
   struct stat info {};
@@ -88,9 +91,9 @@ TEST(SurfaceInput, NewFileIsReadWriteForOwnerAndGroup) {
 TEST(SurfaceInput, ReportsAFileThatCannotBeCreatedOrWritten) {
   Loaded m(atomLine(" C  ", 1, 1, 1) + "END\n");
   testing::TempDir dir;
-  SurfaceGroupTable groups = surfaceGroups(m.converter.style);
-  EXPECT_FALSE(writeSurfaceInput(*m.converter.molecule, groups, dir / "no" / "tmp4surf"));
-  EXPECT_FALSE(writeSurfaceInput(*m.converter.molecule, groups, "/dev/full"));
+  SurfaceSpheres spheres = surfaceSpheres(*m.converter.molecule, m.converter.style);
+  EXPECT_FALSE(writeSurfaceInput(*m.converter.molecule, spheres, dir / "no" / "tmp4surf"));
+  EXPECT_FALSE(writeSurfaceInput(*m.converter.molecule, spheres, "/dev/full"));
 }
 
 }  // namespace

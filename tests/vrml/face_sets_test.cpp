@@ -44,7 +44,7 @@ class FaceSetsTest : public ::testing::Test {
     auto reader = TriangleReader::open(dir / "tmp4surf.tri");
     EXPECT_TRUE(reader);
     bool ok = writeSurfaceMesh(text, groups, *reader);
-    for (const SurfaceGroup& g : groups) EXPECT_NE(g.state, SurfaceGroupState::Open) << g.letter;
+    for (const SurfaceGroup& g : groups) EXPECT_NE(g.state, SurfaceGroupState::Open) << g.name;
     return {ok, text.text()};
   }
 
