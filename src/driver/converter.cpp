@@ -249,18 +249,22 @@ bool Converter::writeOpenedOutput(int displayMode) {
 // Shapes that do not fit in memory leave the frame alone, with the memory
 // error: the camera needs nothing more.
 bool Converter::writeScene(OutputSink& out, int displayMode) {
+  // An STL file has no colours: its shapes are those of the element
+  // colouring whatever the scheme, in the look asked for.
+  Style drawn = style;
+  if (format_ == OutputFormat::Stl) drawn.colourScheme.reset();
   Scene scene;
   try {
-    scene = buildScene(*molecule, style, displayMode);
+    scene = buildScene(*molecule, drawn, displayMode);
   } catch (const std::bad_alloc&) {
     status = kNoMemory;
-    scene = buildScene(*molecule, style, 0);
+    scene = buildScene(*molecule, drawn, 0);
   }
   std::unique_ptr<SurfaceExchange> surface;
   if (displayMode == Surface) {
     // Our lines come out before anything this step or surf prints on standard error.
     console << std::flush;
-    surface = std::make_unique<SurfaceExchange>(*molecule, style, std::cerr);
+    surface = std::make_unique<SurfaceExchange>(*molecule, drawn, std::cerr);
     if (surface->outcome() == SurfaceOutcome::NoTriangles) console << kSurfError;
     if (surface->outcome() == SurfaceOutcome::Triangles)
       scene.surface = surface.get();

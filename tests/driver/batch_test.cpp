@@ -345,6 +345,33 @@ TEST_F(BatchTest, StopInTheMiddleOfACopyLeavesTheEarlierWorld) {
   expectNoScratch();
 }
 
+// --color and --look reach every conversion, whichever runner; a value
+// molworld refuses stops the batch before any conversion, with its ERROR line.
+TEST_F(BatchTest, PassesColourAndLookOnToMolworld) {
+  for (const std::string runner : {"xargs", "parallel"}) {
+    if (!haveProgram(runner)) continue;
+    SCOPED_TRACE(runner);
+    const fs::path out = root / "out" / runner;
+    auto result = batch({"MOLWORLD_BATCH_RUNNER=" + runner},
+                        {"--color", "chain", "--look=standard", in.string(), out.string(), "2"});
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    EXPECT_NE(result.out.find("converted 4 of 5 files"), std::string::npos) << result.out;
+    const std::string world = readGzipFile(out / "1ubq.wrl.gz");
+    EXPECT_NE(world.find("DEF chain1 Shape"), std::string::npos);
+    EXPECT_NE(world.find("DEF bond_chain1 Shape"), std::string::npos);
+    expectNoScratch();
+  }
+  for (std::vector<std::string> options : {std::vector<std::string>{"--colour", "plaid"}, {"--look=odd"}}) {
+    SCOPED_TRACE(options[0]);
+    options.insert(options.end(), {in.string(), (root / "refused").string(), "1"});
+    auto result = batch({}, options);
+    EXPECT_EQ(result.exitCode, 2) << result.out << result.err;
+    EXPECT_NE(result.err.find("molworld-batch: ERROR: --"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(root / "refused/1ubq.wrl.gz"));
+  }
+  expectNoScratch();
+}
+
 TEST_F(BatchTest, UsageErrors) {
   struct Case {
     const char* name;

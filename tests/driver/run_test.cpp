@@ -169,6 +169,30 @@ TEST_F(RunTest, DisplayModeIsANumberOrAName) {
   }
 }
 
+// Coloured by element in the classic look is what no option gives, byte for
+// byte, in every mode and format; an STL file has no colours, so a scheme
+// changes none of its bytes, while the standard look changes its shapes.
+TEST_F(RunTest, ColourOptionsAndTheirDefaults) {
+  const std::string example = std::string(SOURCE_DIR) + "/examples/1ubq.pdb";
+  auto world = [&](std::vector<std::string> options, const std::string& name, const char* mode) {
+    options.insert(options.end(), {example, name, mode});
+    auto result = runMolworld(options, dir.path());
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    return testing::readFile(dir / name);
+  };
+  for (const char* mode : {"1", "2", "3", "4"}) {
+    for (const char* name : {"w.wrl.gz", "w.glb", "w.stl"}) {
+      if (std::string(mode) == "3" && std::string(name) == "w.stl") continue;
+      SCOPED_TRACE(std::string(name) + " in mode " + mode);
+      const std::string plain = world({}, name, mode);
+      EXPECT_TRUE(world({"--color", "element", "--look", "classic"}, name, mode) == plain);
+      if (std::string(name) != "w.stl") continue;
+      EXPECT_TRUE(world({"--color", "rainbow"}, name, mode) == plain);
+      EXPECT_FALSE(world({"--look", "standard"}, name, mode) == plain);
+    }
+  }
+}
+
 TEST_F(RunTest, OutputIsGzipAtLevelNine) {
   ASSERT_EQ(runMolworld({"two.pdb", "w.wrl.gz", "1"}, dir.path()).exitCode, 0);
   std::string raw = testing::readFile(dir / "w.wrl.gz");

@@ -103,6 +103,24 @@ TEST_F(GlbWriterTest, AnElementOutsideTheSixIsAMeshAndMaterialOfItsOwn) {
   EXPECT_NEAR(material["pbrMetallicRoughness"]["baseColorFactor"][2].get<double>(), 0.4342, 1e-4);  // 0xB0
 }
 
+// Sphere kinds of one radius, an element in two colours, share one shape:
+// two meshes, each of its own material, of the same accessors.
+TEST_F(GlbWriterTest, KindsOfOneRadiusShareTheirShape) {
+  testing::placeAtoms(*converter.molecule, {{'C', 0, 0, 0}, {'C', 5, 0, 0}, {'O', 9, 0, 0}});
+  converter.molecule->atoms[1].chain.assign("B");
+  converter.style.colourScheme = ColourScheme::Chain;
+  GlbParts parts = glb(Spacefill);
+  const json& meshes = parts.json["meshes"];
+  ASSERT_EQ(meshes.size(), 3u);  // C_chain1, C_chain2, O_chain1
+  const json &first = meshes[0]["primitives"][0], &second = meshes[1]["primitives"][0], &third = meshes[2]["primitives"][0];
+  EXPECT_EQ(meshes[1]["name"], "C_chain2");
+  EXPECT_EQ(first["attributes"], second["attributes"]);
+  EXPECT_EQ(first["indices"], second["indices"]);
+  EXPECT_NE(first["material"], second["material"]);
+  EXPECT_NE(first["attributes"]["POSITION"], third["attributes"]["POSITION"]);
+  EXPECT_EQ(parts.json["accessors"].size(), 6u);  // position, normal, indices of two radii
+}
+
 // Spheres as fine as the molecule's size lets a browser draw them in
 // software: 1280 faces for a small molecule, 320, then 80 for the largest.
 TEST_F(GlbWriterTest, SpheresCoarserForLargerMolecules) {

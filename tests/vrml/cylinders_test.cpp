@@ -169,5 +169,69 @@ TEST_F(CylindersTest, AnonymousShapeIsNoBondToShare) {
   EXPECT_NE(bond(0, 2).find("\t\tDEF BOND Shape {\n"), std::string::npos);
 }
 
+// A painted set: each kind's cylinder of unit height defined at its first
+// bond and used by name after, each bond's Transform stretching it to its own.
+TEST(PaintedCylinders, EachKindDefinedOnceAndStretched) {
+  CylinderSet set;
+  set.painted = true;
+  set.kinds = {{"bond_chain1", {{0.2f, 1, 0.2f}}, kBondRadius}, {"hydrogen_bond", {{0.6f, 0.6f, 0.6f}}, kBondRadius}};
+  set.cylinders = {placeCylinder(Point{0, 0, 0}, Point{0, 2, 0}, 0), placeCylinder(Point{1, 1, 1}, Point{0, 0, 0}, 0),
+                   placeCylinder(Point{0, 0, 0}, Point{0, 0, 3}, 1)};
+  StringSink text;
+  writeBondCylinders(text, set);
+  EXPECT_EQ(text.text(),
+            "Transform {\n"
+            "\tchildren [\n"
+            "\t\tDEF bond_chain1 Shape {\n"
+            "\t\t\tappearance Appearance {\n"
+            "\t\t\t\tmaterial Material {\n"
+            "\t\t\t\tdiffuseColor 0.200000 1.000000 0.200000\n"
+            "\t\t\t\t}\n"
+            "\t\t\t}\n"
+            "\t\t\tgeometry Cylinder {\n"
+            "\t\t\t\ttop    FALSE\n"
+            "\t\t\t\tbottom FALSE\n"
+            "\t\t\t\tradius 0.100000\n"
+            "\t\t\t\theight 1.000000\n"
+            "\t\t\t}\n"
+            "\t\t}\n"
+            "\t]\n"
+            "\ttranslation\t0.000000 1.000000 0.000000\n"
+            "\n"
+            "\trotation\t0.0 0.0 1.0 3.141593\n"
+            "\tscale 1 2.000000 1\n"
+            "}\n"
+            "Transform {\n"
+            "\tchildren [\n"
+            "\t\tUSE bond_chain1\n"
+            "\t]\n"
+            "\ttranslation\t0.500000 0.500000 0.500000\n"
+            "\n"
+            "\trotation\t-1.0 0.0 1.000000 2.186276\n"
+            "\tscale 1 1.732051 1\n"
+            "}\n"
+            "Transform {\n"
+            "\tchildren [\n"
+            "\t\tDEF hydrogen_bond Shape {\n"
+            "\t\t\tappearance Appearance {\n"
+            "\t\t\t\tmaterial Material {\n"
+            "\t\t\t\tdiffuseColor 0.600000 0.600000 0.600000\n"
+            "\t\t\t\t}\n"
+            "\t\t\t}\n"
+            "\t\t\tgeometry Cylinder {\n"
+            "\t\t\t\ttop    FALSE\n"
+            "\t\t\t\tbottom FALSE\n"
+            "\t\t\t\tradius 0.100000\n"
+            "\t\t\t\theight 1.000000\n"
+            "\t\t\t}\n"
+            "\t\t}\n"
+            "\t]\n"
+            "\ttranslation\t0.000000 0.000000 1.500000\n"
+            "\n"
+            "\trotation\t-1.0 0.0 -0.000000 1.570796\n"
+            "\tscale 1 3.000000 1\n"
+            "}\n");
+}
+
 }  // namespace
 }  // namespace molworld

@@ -48,5 +48,41 @@ TEST(RealWorlds, EveryDrawnModeParses) {
   }
 }
 
+// Every colour scheme, and the standard look, in every display mode of a
+// few files (waters, five chains, selenium): each world parses, and each
+// has the shapes of its colours.
+TEST(RealWorlds, EverySchemeAndTheStandardLookParse) {
+  SKIP_WITHOUT_VRML_PARSER();
+  testing::RealPdbFiles files = testing::realPdbFiles({"1ubq.pdb", "2BEG.pdb.gz", "1A8O.pdb.gz"});
+  SKIP_WITHOUT_REAL_PDB_FILES(files);
+  testing::TempDir dir;
+  struct Style {
+    std::vector<std::string> options;
+    const char* shape;  // a DEF that its BALLANDSTICK world holds
+  };
+  const std::vector<Style> styles = {{{"--color", "chain"}, "DEF bond_chain1 "},
+                                     {{"--colour=secondary"}, "DEF bond_other "},
+                                     {{"--color", "bfactor"}, "DEF bond_bfactor"},
+                                     {{"--color", "rainbow"}, "DEF bond_rainbow0 "},
+                                     {{"--look", "standard"}, "DEF bond_C "}};
+  for (const std::filesystem::path& input : files.found)
+    for (const Style& style : styles)
+      for (const char* mode : {"1", "2", "3", "4"}) {
+        SCOPED_TRACE(input.filename().string() + " " + style.options[0] + " in mode " + mode);
+        std::vector<std::string> args = style.options;
+        args.insert(args.end(), {input.string(), "world.wrl.gz", mode});
+        testing::RunResult run = testing::runMolworld(args, dir.path());
+        ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+        const std::string world = testing::readGzipFile(dir / "world.wrl.gz");
+        if (std::string(mode) == "2") {
+          EXPECT_NE(world.find(style.shape), std::string::npos);
+        }
+        if (std::string(mode) == "3") {
+          EXPECT_GT(testing::expectLineSetsAgree(world), 0u);
+        }
+        EXPECT_EQ(testing::vrmlParserComplaints(dir / "world.wrl.gz"), "");
+      }
+}
+
 }  // namespace
 }  // namespace molworld
