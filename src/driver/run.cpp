@@ -31,7 +31,8 @@ constexpr const char* kUsageTail =
     "\tdisplaymode = 1 --> SPACEFILL\n"
     "\t\t      2 --> BALLANDSTICK\n"
     "\t\t      3 --> WIREFRAME\n"
-    "\t\t      4 --> SURFACE\n\n"
+    "\t\t      4 --> SURFACE\n"
+    "\t\t      5 --> CARTOON\n\n"
     "This is only a demo. Check the documentation for more information.\n\n";
 constexpr const char* kReportHead = "Please report any bugs or improvements to:\n";
 constexpr const char* kFirstContact = "molworld-bugs@example.org";

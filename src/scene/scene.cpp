@@ -1,8 +1,11 @@
 #include "scene/scene.h"
 
+#include "scene/cartoon_scene.h"
+
 namespace molworld {
 
 Scene buildScene(const Molecule& molecule, const Style& style, int displayMode) {
+  if (displayMode == Cartoon) return cartoonScene(molecule, style);
   Scene scene;
   scene.camera = viewpointCamera(molecule);
   switch (displayMode) {
