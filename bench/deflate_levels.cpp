@@ -7,7 +7,7 @@
 // and the world it occurs in, and each level's speed against zlib level 9
 // over all those worlds.
 //
-//   build/deflate_levels [--max-near-optimal-mb 50]
+//   build/deflate_levels [--max-near-optimal-mb 50] [--modes 1,2,3,4,5]
 //
 // Run in a folder holding ./surf (a link to build/surf) for SURFACE. Levels 10 to 12 are
 // slower than zlib itself; worlds past --max-near-optimal-mb skip them.
@@ -106,8 +106,15 @@ struct Tally {
 int main(int argc, char** argv) {
   using namespace molworld;
   double maxNearOptimalMb = 50;
-  for (int i = 1; i + 1 < argc; i += 2)
+  std::vector<int> modeList = {1, 2, 3, 4, 5};
+  for (int i = 1; i + 1 < argc; i += 2) {
     if (std::strcmp(argv[i], "--max-near-optimal-mb") == 0) maxNearOptimalMb = std::atof(argv[i + 1]);
+    if (std::strcmp(argv[i], "--modes") == 0) {
+      modeList.clear();
+      std::istringstream list(argv[i + 1]);
+      for (std::string mode; std::getline(list, mode, ',');) modeList.push_back(std::clamp(std::atoi(mode.c_str()), 1, 5));
+    }
+  }
   fs::path collection = fs::path(SHARED_DIR) / "pdb";
   if (!fs::exists(collection)) {
     std::fprintf(stderr, "the shared PDB collection is absent\n");
@@ -119,7 +126,7 @@ int main(int argc, char** argv) {
   std::sort(files.begin(), files.end());
   const char* paths[] = {"one buffer", "blocks"};
   std::map<std::pair<int, int>, Tally> tallies;  // (mode, path)
-  for (int mode = 1; mode <= 4; ++mode) {
+  for (int mode : modeList) {
     for (const fs::path& pdb : files) {
       const std::string text = worldText(pdb, mode);
       if (text.size() < kTinyWorld) continue;
@@ -147,7 +154,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "mode %d %s: zlib %.0f B\n", mode, name.c_str(), zlibSize);
     }
   }
-  const char* modes[] = {"", "SPACEFILL", "BALLANDSTICK", "WIREFRAME", "SURFACE"};
+  const char* modes[] = {"", "SPACEFILL", "BALLANDSTICK", "WIREFRAME", "SURFACE", "CARTOON"};
   std::printf(
       "| mode | path | level | worst size / zlib 9 | in | speed / zlib 9 |\n|---|---|---|---|---|---|\n");
   for (auto& [key, tally] : tallies)

@@ -91,8 +91,10 @@ CartoonResidue traced(const Molecule& m, const Residue& r, const ResidueStructur
 }
 
 std::vector<CartoonChain> traceChains(const Molecule& m, const ModelResidues& model,
-                                      const std::vector<ResidueStructure>& structure) {
+                                      const std::vector<ResidueStructure>& structure,
+                                      std::vector<std::int32_t>& guides) {
   std::vector<CartoonChain> chains;
+  guides.assign(model.residues.size(), kNoAtom);
   for (const ResidueChain& chain : model.chains) {
     if (chain.polymer.empty()) continue;
     CartoonChain& out = chains.emplace_back();
@@ -100,6 +102,7 @@ std::vector<CartoonChain> traceChains(const Molecule& m, const ModelResidues& mo
     const Residue* before = nullptr;
     for (std::int32_t index : chain.polymer) {
       const Residue& r = model.residues[std::size_t(index)];
+      guides[std::size_t(index)] = guideOf(r);
       out.residues.push_back(traced(m, r, structure[std::size_t(index)], index));
       out.residues.back().breakBefore = before && !joined(m, *before, r);
       before = &r;
@@ -132,7 +135,7 @@ MoleculeTrace traceMolecule(const Molecule& molecule) {
   ModelResidues model = modelResidues(molecule);
   std::vector<ResidueStructure> structure = residueStructure(molecule, model);
   MoleculeTrace trace;
-  trace.chains = traceChains(molecule, model, structure);
+  trace.chains = traceChains(molecule, model, structure, trace.guides);
   trace.beside = besideAtoms(molecule, model);
   trace.residues = residueTable(molecule, model, structure);
   return trace;

@@ -30,6 +30,9 @@ struct MoleculeTrace {
   std::vector<BesideAtom> beside;
   // One row per residue of the table, water and ligands included.
   std::vector<ResidueRow> residues;
+  // By row: the atom the trace passes through (guides, below); kNoAtom for
+  // a residue the trace leaves out.
+  std::vector<std::int32_t> guides;
 };
 
 // The molecule's residues (secondary/model_residues.h) as the cartoon draws

@@ -31,6 +31,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kSurfError = "Surf error.\n";
+// "DEBUG: No polymer chain: CARTOON draws the 75 atoms beside it as ball and stick.\n"
+constexpr const char* kNoPolymerHead = "DEBUG: No polymer chain: CARTOON draws the ";
+constexpr const char* kNoPolymerTail = " atoms beside it as ball and stick.\n";
 
 struct FileId {
   dev_t device;
@@ -260,6 +263,7 @@ bool Converter::writeScene(OutputSink& out, int displayMode) {
     status = kNoMemory;
     scene = buildScene(*molecule, drawn, 0);
   }
+  if (displayMode == Cartoon && status == 0 && !reportCartoon(scene)) return false;
   std::unique_ptr<SurfaceExchange> surface;
   if (displayMode == Surface) {
     // Our lines come out before anything this step or surf prints on standard error.
@@ -296,6 +300,17 @@ bool Converter::encodeScene(OutputSink& out, const Scene& scene) const {
     case OutputFormat::Vrml: break;
   }
   writeWorld(out, scene, style);
+  return true;
+}
+
+bool Converter::reportCartoon(const Scene& scene) {
+  if (!scene.cartoon.empty()) return true;
+  std::size_t atoms = scene.spheres.spheres.size();
+  if (atoms == 0) {
+    if (status == 0) status = kNothingToDraw;
+    return false;
+  }
+  console << kNoPolymerHead << atoms << kNoPolymerTail << std::flush;
   return true;
 }
 

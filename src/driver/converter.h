@@ -86,6 +86,9 @@ class Converter {
   // The scene in the format of this conversion; false when the format could
   // not hold it.
   bool encodeScene(OutputSink& out, const Scene& scene) const;
+  // A CARTOON scene without a polymer says so on the console; one with
+  // nothing at all in it fails the conversion (-8). False then.
+  bool reportCartoon(const Scene& scene);
   // Keeps the first failure of the conversion.
   void failSurface();
   bool outputOverwritesNeededFile(const std::string& outputPath, int displayMode) const;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <strings.h>
 
-#include "vrml/world.h"
+#include "scene/display_mode.h"
 
 namespace molworld {
 namespace {
@@ -14,16 +14,17 @@ struct ModeName {
 };
 
 constexpr ModeName kModeNames[] = {
-    {"spacefill", Spacefill}, {"ballandstick", BallAndStick}, {"wireframe", Wireframe}, {"surface", Surface}};
+    {"spacefill", Spacefill}, {"ballandstick", BallAndStick}, {"wireframe", Wireframe}, {"surface", Surface},
+    {"cartoon", Cartoon}};
 
 }  // namespace
 
 std::optional<int> parseDisplayMode(const char* word) {
   if (word == nullptr) return std::nullopt;
   // strtol reads what atoi reads; unlike atoi it has a defined result for
-  // digits beyond int, which must not wrap round into 1-4.
+  // digits beyond int, which must not wrap round into 1-5.
   long number = std::strtol(word, nullptr, 10);
-  if (number >= Spacefill && number <= Surface) return static_cast<int>(number);
+  if (number >= Spacefill && number <= Cartoon) return static_cast<int>(number);
   for (const ModeName& name : kModeNames)
     if (::strcasecmp(word, name.name) == 0) return name.mode;
   return std::nullopt;

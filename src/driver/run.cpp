@@ -31,11 +31,12 @@ constexpr const char* kUsageTail =
     "\tdisplaymode = 1 --> SPACEFILL\n"
     "\t\t      2 --> BALLANDSTICK\n"
     "\t\t      3 --> WIREFRAME\n"
-    "\t\t      4 --> SURFACE\n\n"
+    "\t\t      4 --> SURFACE\n"
+    "\t\t      5 --> CARTOON\n\n"
     "This is only a demo. Check the documentation for more information.\n\n";
 // The options, after the classic usage lines.
 constexpr const char* kOptions =
-    "\tdisplaymode may also be named: spacefill, ballandstick, wireframe, surface.\n"
+    "\tdisplaymode may also be named: spacefill, ballandstick, wireframe, surface, cartoon.\n"
     "\tvrmlfile ending in .glb is written as glTF 2.0 binary, in .stl as binary STL.\n\n"
     "OPTIONS (before, between or after the three arguments):\n"
     "\t--color SCHEME, --colour SCHEME\n"

@@ -12,6 +12,8 @@ constexpr ConversionStatus kInputTrouble = -4;
 constexpr ConversionStatus kOutputTrouble = -5;
 constexpr ConversionStatus kSurfaceTrouble = -6;
 constexpr ConversionStatus kModeNotInFormat = -7;
+// CARTOON of a molecule that has nothing it draws (water alone).
+constexpr ConversionStatus kNothingToDraw = -8;
 constexpr ConversionStatus kNoMemory = -10;
 
 // The one result line of a status; unknown values read as success.

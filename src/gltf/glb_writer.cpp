@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 
+#include "gltf/cartoon_accessors.h"
 #include "gltf/gltf_document.h"
 #include "gltf/mesh_accessors.h"
 #include "mesh/icosphere.h"
@@ -37,6 +38,8 @@ int tubeSidesFor(std::size_t tubes) {
     if (tubes * 2 * std::size_t(sides) <= kTriangleBudget) return sides;
   return kTubeSides[std::size(kTubeSides) - 1];
 }
+// The colour COLOR_0 is multiplied by: the vertices' own colours show as they are.
+constexpr Rgb kWhite{1.0f, 1.0f, 1.0f};
 // The camera sees from a tenth of an angstrom on.
 constexpr double kNearAngstroms = 0.1;
 
@@ -64,6 +67,7 @@ class GlbWorld {
     addCylinders();
     addLineSets();
     addSurface();
+    addCartoon();
     std::string json = document_.text({root_, camera_});
     return writeGlb(out, json, document_.bin());
   }
@@ -166,6 +170,16 @@ class GlbWorld {
     if (primitives.empty()) return;
     int mesh = document_.addMesh({{"name", "surface"}, {"primitives", std::move(primitives)}});
     document_.adopt(root_, document_.addNode({{"name", "surface"}, {"mesh", mesh}}));
+  }
+
+  // The cartoon as one mesh of one primitive, its colours per vertex under a
+  // white material.
+  void addCartoon() {
+    if (scene_.cartoon.empty()) return;
+    int material = document_.addMaterial("cartoon", kWhite, false, false);
+    int mesh = document_.addMesh(
+        {{"name", "cartoon"}, {"primitives", Json::array({cartoonPrimitive(document_, scene_.cartoon, material)})}});
+    document_.adopt(root_, document_.addNode({{"name", "cartoon"}, {"mesh", mesh}}));
   }
 
   const Scene& scene_;

@@ -2,8 +2,9 @@
 // A scene as a glTF 2.0 binary file (GLB). One node tree: a root node that
 // scales angstroms to metres, under it a node per element (or bond kind)
 // holding one node per atom (or bond) that places the element's one mesh,
-// the line sets as one LINES mesh and the surface as one mesh of a
-// primitive per element group; beside the root, the camera. Colours are
+// the line sets as one LINES mesh, the surface as one mesh of a primitive
+// per element group and the cartoon as one mesh coloured per vertex
+// (COLOR_0); beside the root, the camera. Colours are
 // materials; textures are left out (the colour stands in for them).
 #include <string>
 

@@ -25,11 +25,13 @@ double jsonFloat(float value) {
   return shortest;
 }
 
+float linearLight(float c) {
+  double v = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  return static_cast<float>(v);
+}
+
 Json linearColor(const Rgb& color) {
-  auto linear = [](float c) {
-    double v = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    return jsonFloat(static_cast<float>(v));
-  };
+  auto linear = [](float c) { return jsonFloat(linearLight(c)); };
   return Json::array({linear(color.red), linear(color.green), linear(color.blue), 1.0});
 }
 

@@ -28,6 +28,10 @@ constexpr int kLines = 1;
 // 12.345, not the 12.345000267028809 of its double.
 double jsonFloat(float value);
 
+// One channel of a colour taken from sRGB to linear light, as glTF's
+// colours are given.
+float linearLight(float channel);
+
 // A colour as baseColorFactor takes it: linear. Shown on an sRGB screen it
 // looks as the VRML world's colour of the same numbers does.
 Json linearColor(const Rgb& color);

@@ -30,6 +30,8 @@ void writeIndices(OutputSink& out, std::size_t count, bool asShort, Index index)
   }
 }
 
+}  // namespace
+
 int addIndexAccessor(GltfDocument& document, std::size_t count, std::size_t vertexCount,
                      std::function<std::uint32_t(std::size_t)> index) {
   bool asShort = shortIndices(vertexCount);
@@ -40,8 +42,7 @@ int addIndexAccessor(GltfDocument& document, std::size_t count, std::size_t vert
   return document.addAccessor(view, 0, asShort ? kUnsignedShort : kUnsignedInt, count, "SCALAR");
 }
 
-// The bounds of points of three floats, stride floats apart.
-void bounds(const float* first, std::size_t count, std::size_t stride, float (&min)[3], float (&max)[3]) {
+void pointBounds(const float* first, std::size_t count, std::size_t stride, float (&min)[3], float (&max)[3]) {
   for (int k = 0; k < 3; ++k) min[k] = max[k] = count > 0 ? first[k] : 0.0f;
   for (std::size_t i = 0; i < count; ++i)
     for (int k = 0; k < 3; ++k) {
@@ -50,8 +51,6 @@ void bounds(const float* first, std::size_t count, std::size_t stride, float (&m
     }
 }
 
-}  // namespace
-
 MeshAccessors addMeshAccessors(GltfDocument& document, const TriangleMesh& mesh) {
   const std::size_t count = mesh.vertices.size();
   const MeshVertex* vertices = mesh.vertices.data();
@@ -59,7 +58,7 @@ MeshAccessors addMeshAccessors(GltfDocument& document, const TriangleMesh& mesh)
       count * sizeof(MeshVertex), [vertices, count](OutputSink& out) { out.writeBytes(vertices, count * sizeof(MeshVertex)); },
       kArrayBuffer, sizeof(MeshVertex));
   float min[3], max[3];
-  bounds(count > 0 ? vertices[0].position : nullptr, count, sizeof(MeshVertex) / sizeof(float), min, max);
+  pointBounds(count > 0 ? vertices[0].position : nullptr, count, sizeof(MeshVertex) / sizeof(float), min, max);
   MeshAccessors accessors;
   accessors.position = document.addAccessor(view, 0, kFloat, count, "VEC3", min, max);
   accessors.normal = document.addAccessor(view, offsetof(MeshVertex, normal), kFloat, count, "VEC3");
@@ -83,7 +82,7 @@ LineAccessors addLineAccessors(GltfDocument& document, const std::vector<float>&
       points.size() * sizeof(float), [data, count](OutputSink& out) { out.writeBytes(data, count * 3 * sizeof(float)); },
       kArrayBuffer);
   float min[3], max[3];
-  bounds(data, count, 3, min, max);
+  pointBounds(data, count, 3, min, max);
   LineAccessors accessors;
   accessors.position = document.addAccessor(view, 0, kFloat, count, "VEC3", min, max);
   accessors.indices = addIndexAccessor(document, count, count, [](std::size_t i) { return std::uint32_t(i); });

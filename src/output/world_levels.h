@@ -3,8 +3,8 @@
 // than zlib's level 9 would make it in one stream. libdeflate keeps it at
 // far less cost, at a level that depends on the text: sphere and cylinder
 // worlds repeat short node texts and need a thorough search, surface
-// meshes are long runs of numbers that its fast levels already pack better
-// than zlib does. The levels are the fastest that keep the promise on
+// meshes (and the cartoon's) are long runs of numbers that its fast levels
+// already pack better than zlib does. The levels are the fastest that keep the promise on
 // every file of the shared PDB collection in every display mode (the table
 // and its margins: bench/deflate_levels).
 #include <cstddef>
@@ -22,7 +22,7 @@ struct WorldLevels {
   int blocks;     // each block of a larger world
 };
 
-// The levels for a DisplayMode value; any value but 1 to 4 (a frame alone,
+// The levels for a DisplayMode value; any value but 1 to 5 (a frame alone,
 // or a mode not known to the caller) gets the most careful ones.
 WorldLevels worldLevels(int displayMode);
 

@@ -1,6 +1,7 @@
 #include "scene/scene.h"
 
 #include "scene/atom_paint.h"
+#include "scene/cartoon_scene.h"
 
 namespace molworld {
 namespace {
@@ -16,6 +17,7 @@ SphereRadius spacefillRadius(const Style& style) {
 }  // namespace
 
 Scene buildScene(const Molecule& molecule, const Style& style, int displayMode) {
+  if (displayMode == Cartoon) return cartoonScene(molecule, style);
   Scene scene;
   scene.camera = viewpointCamera(molecule);
   if (displayMode != Spacefill && displayMode != BallAndStick && displayMode != Wireframe) return scene;

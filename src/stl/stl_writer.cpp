@@ -108,12 +108,13 @@ class StlWorld {
     writeSpheres(facets);
     writeCylinders(facets);
     writeSurface(facets);
+    writeCartoon(facets);
     return true;
   }
 
  private:
   std::uint64_t facetCount() const {
-    std::uint64_t count = surface_.triangleCount();
+    std::uint64_t count = surface_.triangleCount() + scene_.cartoon.mesh.indices.size() / 3;
     for (const PlacedSphere& s : scene_.spheres.spheres)
       if (drawn(s)) count += sphereOf(s).triangleCount();
     for (const PlacedCylinder& c : scene_.cylinders.cylinders)
@@ -164,6 +165,18 @@ class StlWorld {
   void writeSurface(FacetWriter& facets) {
     for (const GroupMesh& piece : surface_.groups())
       facets.mesh(piece.mesh, {0, 0, 0}, {0, 0, 0, 1}, 1);
+  }
+
+  // Each piece of the cartoon is closed in its own indices, so the corners
+  // its triangles share are the very same points.
+  void writeCartoon(FacetWriter& facets) {
+    const cartoon::CartoonMesh& mesh = scene_.cartoon.mesh;
+    auto point = [&](std::uint32_t v) {
+      const std::array<float, 3>& p = mesh.positions[v];
+      return Point{p[0], p[1], p[2]};
+    };
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+      facets.triangle(point(mesh.indices[t]), point(mesh.indices[t + 1]), point(mesh.indices[t + 2]));
   }
 
   const Scene& scene_;

@@ -1,7 +1,7 @@
 #pragma once
 // A scene as a binary STL file, for 3D printing: one closed shell per
-// sphere, per cylinder (capped at both ends) and per surface component,
-// in millimetres. Shells overlap where atoms and bonds meet; slicers join
+// sphere, per cylinder (capped at both ends), per surface component and per
+// piece of a cartoon, in millimetres. Shells overlap where atoms and bonds meet; slicers join
 // overlapping shells into one solid. STL has no colours and no lines.
 #include "output/output_sink.h"
 #include "scene/scene.h"

@@ -1,5 +1,6 @@
 #include "vrml/world.h"
 
+#include "vrml/cartoon_faces.h"
 #include "vrml/cylinders.h"
 #include "vrml/face_sets.h"
 #include "vrml/spheres.h"
@@ -70,6 +71,7 @@ void writeWorld(OutputSink& out, const Scene& scene, const Style& style) {
   writeAtomSpheres(out, scene.spheres);
   writeBondCylinders(out, scene.cylinders);
   writeWireframe(out, scene.lineSets);
+  writeCartoonFaces(out, scene.cartoon);
   if (scene.surface != nullptr) {
     FaceSetWriter faceSets(out);
     scene.surface->walk(faceSets, SurfaceReading::Streamed);

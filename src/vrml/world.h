@@ -10,8 +10,8 @@ namespace molworld {
 
 // Writes the whole document into out: the Viewpoint at the scene's camera,
 // the Background when the style's backgroundEnabled is 1, then the spheres,
-// the cylinders, the line sets and the surface's face sets (read as they
-// are written). A scene without shapes gives the frame alone. Never reports.
+// the cylinders, the line sets, the cartoon's face set and the surface's face
+// sets (read as they are written). A scene without shapes gives the frame alone. Never reports.
 void writeWorld(OutputSink& out, const Scene& scene, const Style& style);
 
 }  // namespace molworld

@@ -144,7 +144,7 @@ class BatchTest : public ::testing::Test {
 
   void convertsEveryMode(const std::string& runner) {
     const std::set<std::string> expected = {"1ubq.wrl.gz", kOddName + ".wrl.gz", "1ARD.wrl.gz", "gly.wrl.gz"};
-    for (const char* mode : {"1", "2", "3", "SURFACE"}) {
+    for (const char* mode : {"1", "2", "3", "SURFACE", "cartoon"}) {
       SCOPED_TRACE(std::string(mode) + " through " + runner);
       fs::path out = root / "out" / mode;
       auto result = batch({"MOLWORLD_BATCH_RUNNER=" + runner}, {"-j", "3", in.string(), out.string(), mode});

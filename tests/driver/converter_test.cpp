@@ -62,5 +62,19 @@ TEST(Converter, TheBondPassIsLeftOutExactlyWhereNothingShowsIt) {
   }
 }
 
+// A lone ligand has no polymer to draw as a cartoon: CARTOON draws its
+// atoms as ball and stick, says so, and succeeds.
+TEST(Converter, CartoonOfALoneLigandIsItsBallsAndSticks) {
+  const fs::path haem = testing::realPdbFile("hem.pdb");
+  if (haem.empty()) GTEST_SKIP() << testing::noRealPdbFile("hem.pdb");
+  testing::TempDir dir;
+  const std::string world = conversion(haem, 5, true, dir / "unused");
+  EXPECT_NE(world.find("DEBUG: No polymer chain: CARTOON draws the 75 atoms beside it as ball and stick.\n"
+                       "#VRML V2.0 utf8\n"),
+            std::string::npos);
+  EXPECT_EQ(world.find("IndexedFaceSet"), std::string::npos);
+  EXPECT_NE(world.find("DEF Fe Shape"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace molworld

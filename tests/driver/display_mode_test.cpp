@@ -22,10 +22,12 @@ TEST(DisplayMode, NumbersAsAtoiReadsThemAndNamesInAnyCase) {
       {"BallAndStick", BallAndStick},
       {"WIREFRAME", Wireframe},
       {"surface", Surface},
+      {"5", Cartoon},
+      {"Cartoon", Cartoon},
       // Refused: the frame-only numbers, words that are no mode, and
-      // numbers that atoi would wrap round into 1-4.
+      // numbers that atoi would wrap round into 1-5.
       {"0", std::nullopt},
-      {"5", std::nullopt},
+      {"6", std::nullopt},
       {"-1", std::nullopt},
       {"", std::nullopt},
       {"x", std::nullopt},

@@ -323,6 +323,8 @@ TEST_F(FaultsTest, OnlyASuccessfulConversionWritesAWorld) {
   const std::string whole = readGzipFile(dir / "whole.wrl.gz");
   fs::remove(dir / "whole.wrl.gz");
   testing::writeFile(dir / "empty.pdb", "HEADER    NO ATOMS\nEND\n");
+  testing::writeFile(dir / "water.pdb",
+                     "HETATM    1  O   HOH A 201       1.000   2.000   3.000  1.00  0.00           O\nEND\n");
   const std::string earlierText = "#VRML V2.0 utf8\n# the earlier world\n";
   installSurf("exit 1\n");  // writes no triangles
   struct Case {
@@ -333,7 +335,7 @@ TEST_F(FaultsTest, OnlyASuccessfulConversionWritesAWorld) {
     std::string console;
   };
   const std::string unknownMode =
-      "ERROR: Unknown display mode (1-4, SPACEFILL, BALLANDSTICK, WIREFRAME or SURFACE).\n";
+      "ERROR: Unknown display mode (1-5, SPACEFILL, BALLANDSTICK, WIREFRAME, SURFACE or CARTOON).\n";
   std::vector<Case> cases = {
       {"a whole world", "", "1ubq.pdb", "2", kSuccess},
       // Past the limit a write fails (SIGXFSZ is ignored, not fatal).
@@ -342,6 +344,8 @@ TEST_F(FaultsTest, OnlyASuccessfulConversionWritesAWorld) {
       {"an input without atoms", "", "empty.pdb", "1", "ERROR: Invalid PDB format.\n"},
       {"an unknown display mode", "", "1ubq.pdb", "SPACEFIL", unknownMode},
       {"a surface that cannot be had", "", "1ubq.pdb", "4", kSurfaceTrouble},
+      {"a cartoon with nothing to draw", "", "water.pdb", "5",
+       "ERROR: Nothing to draw as CARTOON: no polymer chain, ligand or ion.\n"},
   };
   for (const Case& c : cases) {
     for (bool earlier : {true, false}) {

@@ -21,15 +21,15 @@ const std::string kClosing =
     "\thttps://example.org/molworld/issues\n";
 
 const std::string kUnknownMode =
-    "ERROR: Unknown display mode (1-4, SPACEFILL, BALLANDSTICK, WIREFRAME or SURFACE).\n";
+    "ERROR: Unknown display mode (1-5, SPACEFILL, BALLANDSTICK, WIREFRAME, SURFACE or CARTOON).\n";
 
 // The classic usage lines as they always were, then every option with its values.
 std::string usage(const std::string& program) {
   return kBanner + " USAGE:\n\t" + program +
          " pdbfile vrmlfile displaymode\n\n\tdisplaymode = 1 --> SPACEFILL\n\t\t      2 --> BALLANDSTICK\n"
-         "\t\t      3 --> WIREFRAME\n\t\t      4 --> SURFACE\n\nThis is only a demo. Check the "
+         "\t\t      3 --> WIREFRAME\n\t\t      4 --> SURFACE\n\t\t      5 --> CARTOON\n\nThis is only a demo. Check the "
          "documentation for more information.\n\n"
-         "\tdisplaymode may also be named: spacefill, ballandstick, wireframe, surface.\n"
+         "\tdisplaymode may also be named: spacefill, ballandstick, wireframe, surface, cartoon.\n"
          "\tvrmlfile ending in .glb is written as glTF 2.0 binary, in .stl as binary STL.\n\n"
          "OPTIONS (before, between or after the three arguments):\n"
          "\t--color SCHEME, --colour SCHEME\n"
@@ -152,7 +152,7 @@ TEST_F(RunTest, DisplayModeIsANumberOrAName) {
     int mode;  // 0: refused
   };
   const Case cases[] = {{"2x", 2},  {" 3", 3}, {"SpaceFill", 1}, {"ballandstick", 2}, {"WIREFRAME", 3},
-                        {"x", 0},   {"0", 0},  {"5", 0},         {"-1", 0},           {"spacefil", 0}};
+                        {"x", 0},   {"0", 0},  {"6", 0},         {"-1", 0},           {"spacefil", 0}};
   const std::string earlier = "#VRML V2.0 utf8\n# the earlier world\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.word + "\"");

@@ -6,8 +6,10 @@
 #include <sstream>
 
 #include "driver/converter.h"
+#include "gltf/gltf_document.h"
 #include "mesh/rotation.h"
 #include "molecule/viewpoint.h"
+#include "support/cartoon_fixtures.h"
 #include "support/glb_reader.h"
 #include "support/test_support.h"
 #include "support/world_check.h"
@@ -256,6 +258,40 @@ TEST(GlbSurface, OnePrimitivePerGroupWelded) {
     for (const auto& n : normals) EXPECT_NEAR(n[0] * n[0] + n[1] * n[1] + n[2] * n[2], 1, 1e-6);
     EXPECT_TRUE(parts.json["materials"][primitive["material"].get<int>()]["doubleSided"].get<bool>());
   }
+}
+
+// The cartoon is one mesh of one primitive under the root: its shared
+// vertices with their normals, and their residue's colour in linear light as
+// COLOR_0, under a white material drawn from the front (the pieces are
+// closed).
+TEST(GlbCartoon, OneMeshColouredPerVertex) {
+  Scene scene;
+  scene.cartoon = testing::tetrahedronCartoon();
+  StringSink out;
+  ASSERT_TRUE(writeGlbWorld(out, scene, GlbOptions{}));
+  GlbParts parts = testing::readGlb(out.text());
+  ASSERT_EQ(parts.problem, "");
+  ASSERT_EQ(parts.json["meshes"].size(), 1u);
+  const json& mesh = parts.json["meshes"][0];
+  EXPECT_EQ(mesh["name"], "cartoon");
+  ASSERT_EQ(mesh["primitives"].size(), 1u);
+  const json& primitive = mesh["primitives"][0];
+  const cartoon::CartoonMesh& expected = scene.cartoon.mesh;
+  auto points = testing::vec3Elements(parts, primitive["attributes"]["POSITION"]);
+  auto normals = testing::vec3Elements(parts, primitive["attributes"]["NORMAL"]);
+  auto colours = testing::vec3Elements(parts, primitive["attributes"]["COLOR_0"]);
+  EXPECT_EQ(points, expected.positions);
+  EXPECT_EQ(normals, expected.normals);
+  ASSERT_EQ(colours.size(), 4u);
+  for (std::size_t v = 0; v < 4; ++v) {
+    const Rgb& c = scene.cartoon.vertexColour(v);
+    EXPECT_EQ(colours[v], (std::array<float, 3>{linearLight(c.red), linearLight(c.green), linearLight(c.blue)}));
+  }
+  EXPECT_EQ(testing::indexElements(parts, primitive["indices"]), expected.indices);
+  const json& material = parts.json["materials"][primitive["material"].get<int>()];
+  EXPECT_EQ(material["pbrMetallicRoughness"]["baseColorFactor"], json::array({1.0, 1.0, 1.0, 1.0}));
+  EXPECT_FALSE(material.value("doubleSided", false));
+  EXPECT_EQ(groupNodes(parts, "molecule").at(0)["name"], "cartoon");
 }
 
 }  // namespace

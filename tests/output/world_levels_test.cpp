@@ -41,21 +41,25 @@ class CopyingSink : public OutputSink {
 // the test takes the structures up to this many atoms, whose worlds are at
 // most 10 MB; bench/deflate_levels measures the large ones.
 constexpr std::int32_t kSurfaceAtoms = 1500;
+// CARTOON worlds grow with the residues (4.5 MB for haemoglobin's 574, 51 MB
+// for 2btv's 6,267): up to this many atoms, worlds of at most about 5 MB.
+constexpr std::int32_t kCartoonAtoms = 5000;
 
 // The promise every world keeps: one gzip member that unpacks to exactly
 // the text the writers produced, no larger than zlib's level 9 in one
 // stream. Every real file the tests have in every display mode (and in a
-// mode that selects no body), SURFACE for the smaller structures.
+// mode that selects no body), SURFACE and CARTOON for the smaller structures.
 TEST(WorldLevels, EveryRealWorldIsNoLargerThanZlibNine) {
   SurfaceFolder folder;
   int worlds = 0;
   for (const fs::path& input : testing::realPdbCollection()) {
-    for (int mode = 0; mode <= 4; ++mode) {
+    for (int mode = 0; mode <= 5; ++mode) {
       SCOPED_TRACE(input.filename().string() + " mode " + std::to_string(mode));
       std::ostringstream console;
       Converter converter(input.c_str(), console);
       converter.style.enableBackground();
       if (mode == 4 && (!SurfaceFolder::hasSurf() || converter.molecule->atomCount > kSurfaceAtoms)) continue;
+      if (mode == 5 && converter.molecule->atomCount > kCartoonAtoms) continue;
       auto world = std::make_unique<CopyingSink>(GzipSink::open("world.gz", "w9", mode));
       CopyingSink& copy = *world;
       converter.convert(std::move(world), mode);

@@ -10,6 +10,7 @@
 
 #include "driver/converter.h"
 #include "driver/status.h"
+#include "support/cartoon_fixtures.h"
 #include "support/real_files.h"
 #include "support/test_support.h"
 #include "support/world_check.h"
@@ -135,6 +136,19 @@ TEST_F(StlWriterTest, BallsAndCappedSticksAreClosedShells) {
   EXPECT_EQ(capCentres % 4, 0u);  // two caps a stick, each a fan round an atom
 }
 
+TEST(StlCartoon, EachTriangleAFacetOfTheVerySharedCornersInMillimetres) {
+  Scene scene;
+  scene.cartoon = testing::tetrahedronCartoon();
+  StringSink out;
+  ASSERT_TRUE(writeStlWorld(out, scene, StlOptions{2.0}));
+  StlFile file = parse(out.text());
+  ASSERT_EQ(file.facets.size(), 4u);
+  expectClosedAndWoundAlike(file);
+  const Facet& first = file.facets[0];  // corners 0, 2, 1: the face on z = 0, seen from below
+  EXPECT_EQ(first.corners, (std::array<Corner, 3>{Corner{0, 0, 0}, Corner{0, 2, 0}, Corner{2, 0, 0}}));
+  EXPECT_EQ(first.normal, (Corner{0, 0, -1}));
+}
+
 TEST_F(StlWriterTest, WireframeIsRefusedAndNothingWritten) {
   testing::placeAtoms(*converter.molecule, {{'C', 0, 0, 0}, {'C', 1, 0, 0}});
   EXPECT_EQ(testing::worldText(converter, Wireframe, OutputFormat::Stl), "");
@@ -147,12 +161,32 @@ TEST_F(StlWriterTest, WireframeIsRefusedAndNothingWritten) {
 namespace molworld {
 namespace {
 
-// The SURFACE worlds of real structures, by the real surf, read by admesh
-// (the STL checker of Debian): every facet joined to three others, none
-// reversed, the volume on the outer side of the normals.
+// What admesh (the STL checker of Debian) says of the file in dir: every
+// facet joined to three others, none reversed, the volume on the outer side
+// of the normals.
+void expectAdmeshFindsItClosed(const testing::TempDir& dir, const char* file) {
+  testing::RunResult check = testing::runProgram("/bin/sh", {"-c", std::string("exec admesh ") + file}, dir.path());
+  ASSERT_EQ(check.exitCode, 0) << check.err;
+  auto field = [&](const std::string& label) {
+    std::size_t at = check.out.find(label);
+    EXPECT_NE(at, std::string::npos) << label;
+    return at == std::string::npos ? std::string() : check.out.substr(at, check.out.find('\n', at) - at);
+  };
+  EXPECT_EQ(field("Total disconnected facets"), "Total disconnected facets        :     0                   0");
+  EXPECT_EQ(field("Facets reversed"), "Facets reversed       :     0");
+  EXPECT_EQ(field("Backwards edges"), "Backwards edges       :     0");
+  EXPECT_EQ(field("Degenerate facets"), "Degenerate facets     :     0");
+  std::string volume = field("Volume   :");
+  EXPECT_GT(std::stod(volume.substr(volume.find(':') + 1)), 0);
+}
+
+#define SKIP_WITHOUT_ADMESH() \
+  if (std::system("command -v admesh >/dev/null 2>&1") != 0) GTEST_SKIP() << "admesh is not installed"
+
+// The SURFACE worlds of real structures, by the real surf.
 TEST(StlConsumers, AdmeshFindsRealSurfacesClosed) {
   if (std::string(SURF_BIN).empty()) GTEST_SKIP() << "surf was not built";
-  if (std::system("command -v admesh >/dev/null 2>&1") != 0) GTEST_SKIP() << "admesh is not installed";
+  SKIP_WITHOUT_ADMESH();
   testing::TempDir dir;
   std::filesystem::create_symlink(SURF_BIN, dir / "surf");
   for (const char* name : {"1crn.pdb", "4hhb.pdb"}) {
@@ -160,19 +194,21 @@ TEST(StlConsumers, AdmeshFindsRealSurfacesClosed) {
     std::filesystem::path pdb = testing::realPdbFile(name);
     if (pdb.empty()) GTEST_SKIP() << "../shared/pdb is absent";
     ASSERT_EQ(testing::runMolworld({pdb.string(), "s.stl", "4"}, dir.path()).exitCode, 0);
-    testing::RunResult check = testing::runProgram("/bin/sh", {"-c", "exec admesh s.stl"}, dir.path());
-    ASSERT_EQ(check.exitCode, 0) << check.err;
-    auto field = [&](const std::string& label) {
-      std::size_t at = check.out.find(label);
-      EXPECT_NE(at, std::string::npos) << label;
-      return at == std::string::npos ? std::string() : check.out.substr(at, check.out.find('\n', at) - at);
-    };
-    EXPECT_EQ(field("Total disconnected facets"), "Total disconnected facets        :     0                   0");
-    EXPECT_EQ(field("Facets reversed"), "Facets reversed       :     0");
-    EXPECT_EQ(field("Backwards edges"), "Backwards edges       :     0");
-    EXPECT_EQ(field("Degenerate facets"), "Degenerate facets     :     0");
-    std::string volume = field("Volume   :");
-    EXPECT_GT(std::stod(volume.substr(volume.find(':') + 1)), 0);
+    expectAdmeshFindsItClosed(dir, "s.stl");
+  }
+}
+
+// The CARTOON worlds of a protein, of DNA with its base sticks, and of
+// haemoglobin with its haems beside the chains: every piece closed.
+TEST(StlConsumers, AdmeshFindsRealCartoonsClosed) {
+  SKIP_WITHOUT_ADMESH();
+  testing::RealPdbFiles files = testing::realPdbFiles({"1ubq.pdb", "1bna.pdb", "4hhb.pdb"});
+  SKIP_WITHOUT_REAL_PDB_FILES(files);
+  testing::TempDir dir;
+  for (const std::filesystem::path& pdb : files.found) {
+    SCOPED_TRACE(pdb.filename().string());
+    ASSERT_EQ(testing::runMolworld({pdb.string(), "c.stl", "cartoon"}, dir.path()).exitCode, 0);
+    expectAdmeshFindsItClosed(dir, "c.stl");
   }
 }
 

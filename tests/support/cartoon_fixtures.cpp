@@ -150,4 +150,17 @@ std::vector<const CartoonResidue*> runOf(const CartoonChain& chain) {
 
 cartoon::BaseAtoms regularBase(bool purine) { return baseInPlane(purine, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}); }
 
+CartoonShapes tetrahedronCartoon() {
+  CartoonShapes shapes;
+  cartoon::CartoonMesh& mesh = shapes.mesh;
+  mesh.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const float third = 0.57735027f;
+  mesh.normals = {{-third, -third, -third}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  mesh.keys = {0, 0, 1, 1};
+  mesh.indices = {0, 2, 1, 0, 1, 3, 0, 3, 2, 1, 2, 3};
+  mesh.pieces = {{cartoon::PieceKind::Backbone, 0, 4, 0, 4}};
+  shapes.residueColours = {{0.2f, 1, 0.2f}, {1, 0, 0.5f}};
+  return shapes;
+}
+
 }  // namespace molworld::testing

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cartoon/cartoon_input.h"
+#include "scene/cartoon_shapes.h"
 
 namespace molworld::testing {
 
@@ -33,5 +34,11 @@ std::vector<const cartoon::CartoonResidue*> runOf(const cartoon::CartoonChain& c
 
 // The rings of one base made as above, lying in the xy plane.
 cartoon::BaseAtoms regularBase(bool purine);
+
+// A cartoon of one piece for the writers' tests: a tetrahedron (corners at
+// the origin and on the three axes, wound outwards) of two residues, the
+// origin and x corners of key 0 in (0.2, 1, 0.2), y and z of key 1 in
+// (1, 0, 0.5).
+CartoonShapes tetrahedronCartoon();
 
 }  // namespace molworld::testing

@@ -61,10 +61,11 @@ const stopChild = (child) => new Promise((resolve) => {
   child.kill('SIGINT');
 });
 
-// Runs molworld on pdb in dir for one display mode; returns { world, exitCode }.
-export const convert = (molworld, pdb, dir, name, mode) => {
+// Runs molworld on pdb in dir for one display mode, with options after the three
+// arguments; returns { world, exitCode }.
+export const convert = (molworld, pdb, dir, name, mode, options = []) => {
   const world = path.join(dir, name);
-  const run = spawnSync(molworld, [pdb, world, String(mode)], { cwd: dir, stdio: 'ignore' });
+  const run = spawnSync(molworld, [pdb, world, String(mode), ...options], { cwd: dir, stdio: 'ignore' });
   return { world, exitCode: run.status };
 };
 

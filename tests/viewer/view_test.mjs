@@ -206,6 +206,28 @@ test('molworld\'s own GLB of every display mode of the example loads cleanly and
   }
 });
 
+// CARTOON is a face set coloured per point in VRML and a mesh coloured per vertex in GLB:
+// X_ITE and three.js must show the one chain's green, and the rainbow's red, green and
+// blue from its N to its C terminus.
+test('the CARTOON of the example, as VRML and as GLB, shows its chain\'s colour and the rainbow', async () => {
+  const folder = path.join(dir, 'cartoon');
+  fs.mkdirSync(folder, { recursive: true });
+  for (const extension of ['wrl.gz', 'glb']) {
+    const frame = await (extension === 'glb' ? glbBackground() : background());
+    for (const [scheme, colours] of [['chain', ['green']], ['rainbow', ['red', 'green', 'blue']]]) {
+      const name = `1ubq-cartoon-${scheme}.${extension}`;
+      const { world, exitCode } = convert(molworld, kExample, folder, name, 'cartoon', ['--color', scheme]);
+      assert.equal(exitCode, 0, `molworld failed on ${name}`);
+      const shown = await view(world);
+      saveShot(name.replace(/\./g, '-'), shown.png);
+      assert.deepEqual(shown.trouble, [], `${name}: the page complained`);
+      const counts = countChangedColours(shown.shot, frame);
+      for (const colour of colours) assert.ok(counts[colour] >= kMinimumPixels, `${name}: ${counts[colour]} ${colour} pixels, ${JSON.stringify(counts)}`);
+      if (scheme === 'chain') assert.ok(counts.green > 0.8 * counts.changed, `${name}: ${JSON.stringify(counts)}`);
+    }
+  }
+});
+
 // For each colour class of shot's pixels: how many, their mean column, and how many lie in
 // its first or last column, corners left out (the page's dark grey shows there when the
 // canvas's edge falls between two pixels).
