@@ -23,7 +23,7 @@ import sys
 import tempfile
 import time
 
-MODES = {1: "SPACEFILL", 2: "BALLANDSTICK", 3: "WIREFRAME", 4: "SURFACE"}
+MODES = {1: "SPACEFILL", 2: "BALLANDSTICK", 3: "WIREFRAME", 4: "SURFACE", 5: "CARTOON"}
 
 # What PyMOL shows for each mode before it saves the scene as VRML.
 PYMOL_SHOW = {
@@ -31,6 +31,7 @@ PYMOL_SHOW = {
     2: "show sticks\nshow spheres\nset sphere_scale, 0.25",
     3: "show lines",
     4: "show surface",
+    5: "show cartoon",
 }
 
 

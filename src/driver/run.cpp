@@ -20,7 +20,7 @@
 namespace molworld {
 namespace {
 
-// " * molworld 0.1.0\n * Turns a PDB or mmCIF structure into a VRML 2.0 world.\n"
+// " * molworld 0.2.0\n * Turns a PDB or mmCIF structure into a VRML 2.0 world.\n"
 constexpr const char* kBannerHead = " * molworld ";
 constexpr const char* kBannerTail =
     "\n"
