@@ -44,16 +44,8 @@ const skip = (reason) => { console.log(`SKIP: ${reason}`); process.exit(77); };
 const [molworld, surf] = process.argv.slice(2);
 if (!molworld || !surf) skip('usage: consumers_test.mjs MOLWORLD SURF (surf was not built)');
 if (!fs.existsSync(kSharedPdb)) skip('../shared/pdb is absent');
-let harness;
-try {
-  harness = {
-    ...(await import(path.join(here, '..', 'glb', 'validate.mjs'))),
-    ...(await import(path.join(here, '..', 'glb', 'renderer.mjs'))),
-    ...(await import(path.join(here, '..', 'glb', 'glb_writer.mjs'))),
-  };
-} catch (error) {
-  skip(`the GLB harness (tests/glb) cannot be loaded: ${error.message}`);
-}
+const { loadHarness } = await import(path.join(here, '..', 'glb', 'harness.mjs'));
+const harness = await loadHarness(skip);
 
 const inputs = fs.readdirSync(kSharedPdb).filter((name) => name !== 'MANIFEST.tsv').sort();
 let dir;

@@ -51,16 +51,8 @@ const skip = (reason) => { console.log(`SKIP: ${reason}`); process.exit(77); };
 
 const [molworld, surf, source] = process.argv.slice(2);
 if (!molworld || !surf || !source) skip('usage: schemes_test.mjs MOLWORLD SURF SOURCE_DIR (surf was not built)');
-let harness;
-try {
-  harness = {
-    ...(await import(path.join(here, '..', 'glb', 'validate.mjs'))),
-    ...(await import(path.join(here, '..', 'glb', 'renderer.mjs'))),
-    ...(await import(path.join(here, '..', 'glb', 'glb_writer.mjs'))),
-  };
-} catch (error) {
-  skip(`the GLB harness (tests/glb) cannot be loaded: ${error.message}`);
-}
+const { loadHarness } = await import(path.join(here, '..', 'glb', 'harness.mjs'));
+const harness = await loadHarness(skip);
 const inputs = [path.join(source, 'examples', '1ubq.pdb'), path.join(source, 'tests', 'data', '2BEG.pdb.gz')];
 
 let dir;
