@@ -2,12 +2,15 @@
 # Slurm job array for molworld-batch: task N converts the N-th file of a
 # list that is fixed when the job is made, in its own working directory.
 #
-#   tools/molworld-slurm.sbatch --submit INDIR OUTDIR DISPLAYMODE [SBATCH-OPTION...]
+#   tools/molworld-slurm.sbatch --submit [WORLD-OPTION...] INDIR OUTDIR DISPLAYMODE [SBATCH-OPTION...]
 #       lists INDIR (sorted as molworld-batch sorts it) into molworld-list.XXXXXX
 #       in the current directory and submits one task per file
 #   tools/molworld-slurm.sbatch --count INDIR LIST
 #       writes that list to LIST and prints the --array range, for
-#   sbatch --array=RANGE tools/molworld-slurm.sbatch LIST OUTDIR DISPLAYMODE
+#   sbatch --array=RANGE tools/molworld-slurm.sbatch LIST OUTDIR DISPLAYMODE [WORLD-OPTION...]
+#
+# WORLD-OPTION: --color SCHEME (or --colour) and --look LOOK, each as two words
+# or as one with "=", handed to every conversion as molworld takes them.
 #
 # The list holds absolute paths, each ended by a NUL byte (tr '\0' '\n' shows
 # it). A file added to INDIR later waits for the next job. Submit from the
@@ -50,6 +53,22 @@ write_list() {
   echo "$n"
 }
 
+# Sets world_options to the --color and --look options at the head of the
+# arguments, and taken to how many words they are.
+read_world_options() {
+  world_options=() taken=0
+  while [[ $# -gt 0 ]]; do
+    case $1 in
+      --color | --colour | --look)
+        [[ $# -ge 2 ]] || die "$1 needs a value"
+        world_options+=("$1" "$2"); taken=$((taken + 2)); shift 2 ;;
+      --color=* | --colour=* | --look=*)
+        world_options+=("$1"); taken=$((taken + 1)); shift ;;
+      *) break ;;
+    esac
+  done
+}
+
 # The output name, as molworld-batch forms it.
 world_name() {
   local name=${1##*/} lower
@@ -68,14 +87,17 @@ case ${1:-} in
     exit 0
     ;;
   --submit)
-    [[ $# -ge 4 ]] || die "usage: $0 --submit INDIR OUTDIR DISPLAYMODE [SBATCH-OPTION...]"
-    indir=$2 outdir=$3 mode=$4
-    shift 4
+    shift
+    read_world_options "$@"
+    shift "$taken"
+    [[ $# -ge 3 ]] || die "usage: $0 --submit [WORLD-OPTION...] INDIR OUTDIR DISPLAYMODE [SBATCH-OPTION...]"
+    indir=$1 outdir=$2 mode=$3
+    shift 3
     self=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/$(basename "${BASH_SOURCE[0]}")
     list=$(mktemp -u "$PWD/molworld-list.XXXXXX")
     n=$(write_list "$indir" "$list")
     [[ $outdir == /* ]] || outdir=$PWD/$outdir
-    if ! job=$(sbatch --parsable --array="0-$((n - 1))" "$@" "$self" "$list" "$outdir" "$mode"); then
+    if ! job=$(sbatch --parsable --array="0-$((n - 1))" "$@" "$self" "$list" "$outdir" "$mode" "${world_options[@]}"); then
       rm -f -- "$list"
       die "sbatch failed"
     fi
@@ -84,7 +106,9 @@ case ${1:-} in
     ;;
 esac
 
-[[ $# == 3 ]] || die "usage: sbatch --array=RANGE $0 LIST OUTDIR DISPLAYMODE"
+[[ $# -ge 3 ]] || die "usage: sbatch --array=RANGE $0 LIST OUTDIR DISPLAYMODE [WORLD-OPTION...]"
+read_world_options "${@:4}"
+[[ $((taken + 3)) == $# ]] || die "not a --color or --look option: ${*:$((taken + 4)):1}"
 [[ -n ${SLURM_ARRAY_TASK_ID:-} ]] || die "not a Slurm array task (sbatch --array=...)"
 list=$1
 [[ -d $list ]] && die "$list is a folder: give the list that --submit or --count wrote of it"
@@ -108,4 +132,4 @@ for ((i = 0; i < task; i++)); do
     exit 1
   fi
 done
-printf '%s\0' "$file" | "$batch" -0 -j 1 --xargs - "$2" "$3"
+printf '%s\0' "$file" | "$batch" -0 -j 1 --xargs "${world_options[@]}" - "$2" "$3"

@@ -5,7 +5,8 @@
 # molworld-slurm.sbatch --submit and by --count with sbatch, and stopped at
 # the end. The list of files is fixed when the job is made: a file added
 # while the job waits is not converted by it, none is converted twice or
-# skipped, and a task without a line in the list fails loudly.
+# skipped, and a task without a line in the list fails loudly. The --color
+# and --look options reach every conversion.
 #
 # usage: slurm_test.sh MOLWORLD SOURCE_DIR     (exit 77: skipped, and why)
 set -uo pipefail
@@ -125,7 +126,7 @@ options=(--mem=100M)
 
 # The submit step fixes the list; a file added while the job is held waits
 # for the next job: a, c and e are converted, each by its own task, once.
-if ! said=$("$script" --submit in worlds 1 --hold "${options[@]}" 2>&1); then
+if ! said=$("$script" --submit --look=classic in worlds 1 --hold "${options[@]}" 2>&1); then
   logs
   echo "FAIL: --submit: $said"
   exit 1
@@ -146,10 +147,10 @@ done
 [[ $(tr '\0' '\n' <"$list" | sort | uniq | wc -l) == 3 ]] || fail "the list holds a file twice"
 
 # The list of --count and one task too many: that task fails loudly, the
-# others convert the four files now in the folder.
+# others convert the four files now in the folder, coloured by chain.
 range=$("$script" --count in job.list) || fail "--count"
 [[ $range == 0-3 ]] || fail "--count printed $range"
-job=$(sbatch --parsable --array=0-4 "${options[@]}" "$script" "$PWD/job.list" "$PWD/more" 1) ||
+job=$(sbatch --parsable --array=0-4 "${options[@]}" "$script" "$PWD/job.list" "$PWD/more" 1 --color chain) ||
   { logs; echo "FAIL: sbatch"; exit 1; }
 tasks=$(wait_for "$job")
 expected=$'0 COMPLETED 0:0\n1 COMPLETED 0:0\n2 COMPLETED 0:0\n3 COMPLETED 0:0\n4 FAILED 2:0'
@@ -158,6 +159,10 @@ expected=$'0 COMPLETED 0:0\n1 COMPLETED 0:0\n2 COMPLETED 0:0\n3 COMPLETED 0:0\n4
 grep -q "task 4: the list $PWD/job.list holds only 4 files (0-3): nothing for this task" "molworld-${job}_4.out" ||
   fail "task 4 said: $(cat "molworld-${job}_4.out")"
 for world in worlds/*.wrl.gz more/*.wrl.gz; do gzip -t "$world" || fail "$world is no whole gzip file"; done
+"$molworld" in/a.pdb classic.wrl.gz 1 >/dev/null && cmp -s classic.wrl.gz worlds/a.wrl.gz ||
+  fail "--submit --look=classic wrote another world than molworld's own"
+"$molworld" --color chain in/a.pdb chain.wrl.gz 1 >/dev/null && cmp -s chain.wrl.gz more/a.wrl.gz ||
+  fail "the task given --color chain wrote another world than molworld --color chain"
 
 if [[ $failures -gt 0 ]]; then logs; exit 1; fi
 echo "PASS: the Slurm array converts the files listed when the job was made"
