@@ -177,11 +177,8 @@ TEST(Cartoon, RealStructuresGiveSoundPieces) {
       {"1bna.pdb", 2, BaseShape::Slab, 24, 24},
   };
   for (const Case& c : cases) {
-    const std::filesystem::path file = testing::realPdbFile(c.name);
-    if (file.empty()) {
-      std::cout << "not checked: " << testing::noRealPdbFile(c.name) << '\n';
-      continue;
-    }
+    const std::filesystem::path file = testing::realPdbFileOrNote(c.name);
+    if (file.empty()) continue;
     SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.profilePoints) + " points");
     testing::Loaded loaded = testing::loadFile(file.string());
     MoleculeTrace input = traceMolecule(loaded.molecule());

@@ -161,11 +161,8 @@ TEST(MoleculeTrace, RealFiles) {
       {"4we2.pdb.gz", {260}, 1, {}, 0},  // residues 74-77 are not in the model
   };
   for (const Case& c : cases) {
-    std::string path = testing::realPdbFile(c.file);
-    if (path.empty()) {
-      std::cout << "not checked: " << testing::noRealPdbFile(c.file) << '\n';
-      continue;
-    }
+    std::string path = testing::realPdbFileOrNote(c.file);
+    if (path.empty()) continue;
     SCOPED_TRACE(c.file);
     testing::Loaded loaded = testing::loadFile(path);
     const Molecule& m = loaded.molecule();

@@ -175,11 +175,8 @@ TEST(ModelResidues, RealFiles) {
       {"4UPY.pdb", "A611 N337 F0 L2 W0 chains 3"},  {"1gzm.pdb", "A656 N0 F2 L39 W40 chains 2"},
   };
   for (const Case& c : cases) {
-    std::string path = testing::realPdbFile(c.file);
-    if (path.empty()) {
-      std::cout << "not checked: " << testing::noRealPdbFile(c.file) << '\n';
-      continue;
-    }
+    std::string path = testing::realPdbFileOrNote(c.file);
+    if (path.empty()) continue;
     SCOPED_TRACE(c.file);
     testing::Loaded loaded = testing::loadFile(path);
     EXPECT_EQ(census(modelResidues(loaded.molecule())), c.expected);

@@ -37,6 +37,12 @@ std::string noRealPdbFile(const std::string& name) {
   return name + kNotCarried;
 }
 
+fs::path realPdbFileOrNote(const std::string& name) {
+  fs::path path = realPdbFile(name);
+  if (path.empty()) std::cout << "not checked: " << noRealPdbFile(name) << '\n';
+  return path;
+}
+
 RealPdbFiles realPdbFiles(const std::vector<std::string>& names) {
   RealPdbFiles files;
   std::string absent;

@@ -18,6 +18,10 @@ std::filesystem::path realPdbFile(const std::string& name);
 // The message of a test that skips for want of NAME: where it was looked for.
 std::string noRealPdbFile(const std::string& name);
 
+// realPdbFile(name), or empty after printing that NAME is not checked: for a
+// table of cases that leaves out the files it cannot have.
+std::filesystem::path realPdbFileOrNote(const std::string& name);
+
 // The files of `names` that can be had, in their order, and a note naming
 // those that cannot ("" when none is missing).
 struct RealPdbFiles {

@@ -171,11 +171,8 @@ TEST(World, FilesWithoutTheMendedFaultsGiveTheirFormerWorlds) {
   };
   int checked = 0;
   for (const Case& c : cases) {
-    std::string path = testing::realPdbFile(c.file);
-    if (path.empty()) {
-      std::cout << "not checked: " << testing::noRealPdbFile(c.file) << '\n';
-      continue;
-    }
+    std::string path = testing::realPdbFileOrNote(c.file);
+    if (path.empty()) continue;
     ++checked;
     for (int mode = 1; mode <= 3; ++mode) {
       SCOPED_TRACE(std::string(c.file) + " mode " + std::to_string(mode));
