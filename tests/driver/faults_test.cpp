@@ -435,11 +435,21 @@ TEST_F(FaultsTest, WorldOnStandardOutputHasItToItself) {
   EXPECT_TRUE(testing::readFile(dir / "closed.wrl.gz") == world);
 }
 
+// The text of a /proc/PID/stat file; empty when the process is gone. A
+// process may end between the open and the read, which then fails (ESRCH).
+std::string procStat(const fs::path& path) {
+  int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return "";
+  char buffer[4096];
+  ssize_t size = ::read(fd, buffer, sizeof buffer);
+  ::close(fd);
+  return size > 0 ? std::string(buffer, std::size_t(size)) : "";
+}
+
 // A process is gone once it no longer exists or is a zombie waiting to be
 // collected by whoever inherited it.
 bool running(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::string text = procStat("/proc/" + std::to_string(pid) + "/stat");
   std::size_t end = text.rfind(')');
   if (end == std::string::npos || end + 2 >= text.size()) return false;
   char state = text[end + 2];
@@ -451,8 +461,7 @@ bool groupRunning(pid_t group) {
   for (const auto& entry : fs::directory_iterator("/proc")) {
     std::string name = entry.path().filename();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::string text = procStat(entry.path() / "stat");
     std::size_t end = text.rfind(')');
     if (end == std::string::npos) continue;
     std::istringstream fields(text.substr(end + 2));
